@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Configures and builds both targets: build/x86_64 (the test build, run under Wine) and build/i686
+# (the shipped 32-bit tool). Usage: scripts/build.sh [x86_64|i686|all]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+which=${1:-all}
+jobs=$(nproc)
+
+build_one() {
+  local arch=$1 tests=$2
+  local dir="$root/build/$arch"
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
+          -DCMAKE_BUILD_TYPE=Release -DVELK_RUN_TESTS="$tests" >/dev/null
+  fi
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "$which" in
+  x86_64) build_one x86_64 ON ;;
+  i686) build_one i686 OFF ;;
+  all) build_one x86_64 ON; build_one i686 OFF ;;
+  *) echo "usage: $0 [x86_64|i686|all]" >&2; exit 2 ;;
+esac

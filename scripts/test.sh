@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds both targets and runs every test under 64-bit Wine and Xvfb, in a sandbox made fresh for this
+# run. Usage: scripts/test.sh [extra ctest arguments, e.g. -R Registry]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/wine-env.sh"
+
+"$root/scripts/setup-deps.sh"
+"$root/scripts/build.sh" all
+
+VELK_SCRATCH=$(mktemp -d /tmp/velk-test.XXXXXX)
+export VELK_SCRATCH
+export VELK_TEMPLATE_PREFIX="$VELK_SCRATCH/prefix"
+export HOME="$VELK_SCRATCH/home"
+mkdir -p "$HOME"
+VELK_XVFB_PID=""
+
+cleanup() {
+  set +e
+  velk_wine_exports "$VELK_TEMPLATE_PREFIX"
+  "$VELK_WINESERVER" -k >/dev/null 2>&1
+  [ -n "$VELK_XVFB_PID" ] && kill "$VELK_XVFB_PID" 2>/dev/null && wait "$VELK_XVFB_PID" 2>/dev/null
+  [ "${VELK_KEEP_SCRATCH:-0}" = 1 ] || rm -rf "$VELK_SCRATCH"
+}
+trap cleanup EXIT
+
+velk_start_xvfb
+echo "Sandbox: $VELK_SCRATCH (display $DISPLAY)"
+start=$(date +%s)
+velk_make_prefix "$VELK_TEMPLATE_PREFIX"
+# Test data built with the tests (MSI packages, helper programs) is part of the template.
+if [ -d "$root/build/x86_64/testdata" ]; then
+  cp -a "$root/build/x86_64/testdata" "$VELK_TEMPLATE_PREFIX/drive_c/velk-tests/data"
+fi
+# One persistent server and one boot before CTest: each test then starts in well under a second.
+velk_wine_exports "$VELK_TEMPLATE_PREFIX"
+"$VELK_WINESERVER" -p
+"$VELK_WINE64" wineboot </dev/null >/dev/null 2>&1
+echo "Wine prefix ready in $(( $(date +%s) - start )) s"
+
+cd "$root/build/x86_64"
+ctest --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# CTest's cross-compiling emulator: runs one Windows test program under 64-bit Wine in the run's sandbox
+# (set up by scripts/test.sh: VELK_SCRATCH, WINEPREFIX, DISPLAY).
+#
+# The program is copied into C:\velk-tests of the prefix and started from there. A test marked
+# FRESH_PREFIX (VELK_FRESH_PREFIX=1) gets its own copy of the template prefix, with its own wineserver,
+# thrown away afterwards.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wine-env.sh"
+
+exe="$1"; shift
+if [ -z "${VELK_SCRATCH:-}" ] || [ -z "${VELK_TEMPLATE_PREFIX:-}" ]; then
+  echo "wine-run.sh: run the tests through scripts/test.sh (no sandbox prefix set up)" >&2
+  exit 2
+fi
+
+name=$(basename "$exe")
+prefix="$VELK_TEMPLATE_PREFIX"
+fresh=""
+if [ "${VELK_FRESH_PREFIX:-0}" = 1 ]; then
+  fresh=$(mktemp -d "$VELK_SCRATCH/prefix-${name%.exe}.XXXX")
+  velk_copy_prefix "$VELK_TEMPLATE_PREFIX" "$fresh"
+  prefix="$fresh"
+fi
+velk_wine_exports "$prefix"
+
+dir="$prefix/drive_c/velk-tests"
+mkdir -p "$dir"
+cp -f "$exe" "$dir/$name"
+export VELK_TEST_DATA='C:\velk-tests\data'
+
+cd "$dir"
+"$VELK_WINE64" "C:\\velk-tests\\$name" "$@" </dev/null
+rc=$?
+
+if [ -n "$fresh" ]; then
+  "$VELK_WINESERVER" -k >/dev/null 2>&1
+  "$VELK_WINESERVER" -w >/dev/null 2>&1
+  rm -rf "$fresh"
+fi
+exit $rc
