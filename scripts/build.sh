@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Configures and builds both targets: build/x86_64 (the test build, run under Wine) and build/i686
 # (the shipped 32-bit tool). Usage: scripts/build.sh [x86_64|i686|all]
+# VELK_BUILD_DIR: another build folder (default build/); VELK_TARGETS: build only these targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 which=${1:-all}
-jobs=$(nproc)
+jobs=${VELK_JOBS:-$(nproc)}
 
 build_one() {
   local arch=$1 tests=$2
-  local dir="$root/build/$arch"
+  local dir="${VELK_BUILD_DIR:-$root/build}/$arch"
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
           -DCMAKE_BUILD_TYPE=Release -DVELK_RUN_TESTS="$tests" >/dev/null
   fi
-  cmake --build "$dir" -j "$jobs"
+  local targets=()
+  for t in ${VELK_TARGETS:-}; do targets+=(--target "$t"); done
+  cmake --build "$dir" -j "$jobs" "${targets[@]}"
 }
 
 case "$which" in

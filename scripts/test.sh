@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds both targets and runs every test under 64-bit Wine and Xvfb, in a sandbox made fresh for this
-# run. Usage: scripts/test.sh [extra ctest arguments, e.g. -R Registry]
+# run. Usage: scripts/test.sh [extra ctest arguments, e.g. -R registry]
+# VELK_ARCHS=x86_64 skips the 32-bit build; VELK_BUILD_DIR and VELK_TARGETS as for scripts/build.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/wine-env.sh"
 
 "$root/scripts/setup-deps.sh"
-"$root/scripts/build.sh" all
+"$root/scripts/build.sh" "${VELK_ARCHS:-all}"
+build_dir="${VELK_BUILD_DIR:-$root/build}/x86_64"
 
 VELK_SCRATCH=$(mktemp -d /tmp/velk-test.XXXXXX)
 export VELK_SCRATCH
@@ -29,8 +31,8 @@ echo "Sandbox: $VELK_SCRATCH (display $DISPLAY)"
 start=$(date +%s)
 velk_make_prefix "$VELK_TEMPLATE_PREFIX"
 # Test data built with the tests (MSI packages, helper programs) is part of the template.
-if [ -d "$root/build/x86_64/testdata" ]; then
-  cp -a "$root/build/x86_64/testdata" "$VELK_TEMPLATE_PREFIX/drive_c/velk-tests/data"
+if [ -d "$build_dir/testdata" ]; then
+  cp -a "$build_dir/testdata" "$VELK_TEMPLATE_PREFIX/drive_c/velk-tests/data"
 fi
 # One persistent server and one boot before CTest: each test then starts in well under a second.
 velk_wine_exports "$VELK_TEMPLATE_PREFIX"
@@ -38,5 +40,5 @@ velk_wine_exports "$VELK_TEMPLATE_PREFIX"
 "$VELK_WINE64" wineboot </dev/null >/dev/null 2>&1
 echo "Wine prefix ready in $(( $(date +%s) - start )) s"
 
-cd "$root/build/x86_64"
+cd "$build_dir"
 ctest --output-on-failure -j "$(nproc)" "$@"
