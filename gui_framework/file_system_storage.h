@@ -1,0 +1,52 @@
+// Page storage over a folder on disk. Names are joined to the root and normalised; a name that leads
+// outside the root, a missing, unreadable or empty file all give the empty item.
+#pragma once
+
+#include "gui_framework/storage.h"
+
+#include <boost/noncopyable.hpp>
+
+#include <windows.h>
+
+namespace GuiFramework {
+
+// One file mapped read-only for the item's lifetime; default-constructed it is the empty item.
+class FileSystemItem : public IStorageItem, boost::noncopyable
+{
+public:
+    FileSystemItem() = default;
+    ~FileSystemItem();
+
+    // Opens and maps the whole file; false (and the item stays empty) when that cannot be done.
+    bool Map(const std::wstring& path);
+
+    uint32_t GetSize() const override { return size_; }
+    const unsigned char* GetData() const override { return view_; }
+
+private:
+    void Unmap();
+
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    HANDLE mapping_ = nullptr;
+    const unsigned char* view_ = nullptr;
+    uint32_t size_ = 0;
+};
+
+class FileSystemStorage : public IStorage
+{
+public:
+    FileSystemStorage() = default;
+
+    void SetRoot(const std::wstring& path);
+    const std::wstring& GetRoot() const { return root_; }
+
+    StorageItemPtr GetItem(std::wstring name) override;
+
+    // The normalised path of a name (forward slashes), or the empty string when it leads outside the root.
+    std::wstring ResolvePath(const std::wstring& name) const;
+
+private:
+    std::wstring root_;   // normalised, generic form
+};
+
+}  // namespace GuiFramework
