@@ -21,7 +21,11 @@ std::filesystem::path JoinNormalised(const std::wstring& root, const std::wstrin
         joined += L'/';
     joined += name;
     std::replace(joined.begin(), joined.end(), L'\\', L'/');
-    return std::filesystem::path(joined).lexically_normal();
+    std::filesystem::path normal = std::filesystem::path(joined).lexically_normal();
+    // "a/b/.." normalises to "a/": keep the folder's name without the separator.
+    if (!normal.has_filename() && normal.has_relative_path())
+        normal = normal.parent_path();
+    return normal;
 }
 
 std::wstring Generic(const std::filesystem::path& path)

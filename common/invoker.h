@@ -1,0 +1,185 @@
+// Calls posted to a window's thread. A class T that derives from Common::Invoker<T> and offers
+// GetHwnd() can hand bound calls from any thread to InvokeAsync; its window procedure offers every message
+// to ProcessMessage first, which runs the call on the window's thread, in posting order.
+//
+// Rules kept here: a call that cannot be posted (no window yet, window gone, PostMessageW failed) is
+// dropped at once; no call runs, and no stored call is destroyed, while the ticket lock is held; an
+// exception that leaves a posted call ends that call only.
+#pragma once
+
+#include <boost/function.hpp>
+#include <boost/make_shared.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <typeinfo>
+
+namespace GuiFramework {
+class HtmlView;
+}
+
+namespace Common {
+
+// The class name that goes into the invoker's registered message names. Other classes than the view
+// get their compiler's type name.
+template <class T>
+struct InvokerClassName
+{
+    static std::wstring Get()
+    {
+        const char* name = typeid(T).name();
+        return std::wstring(name, name + std::char_traits<char>::length(name));
+    }
+};
+
+template <>
+struct InvokerClassName<GuiFramework::HtmlView>
+{
+    static std::wstring Get() { return L"class GuiFramework::HtmlView"; }
+};
+
+template <class T>
+class Invoker
+{
+public:
+    typedef boost::function<void()> Call;
+
+    Invoker()
+        : syncMessage_(Register(L"Invokersync")), asyncMessage_(Register(L"Invokerasync"))
+    {
+    }
+
+    ~Invoker()
+    {
+        Pending dropped;
+        {
+            std::lock_guard<std::recursive_mutex> lock(ticketLock_);
+            dropped.swap(pending_);
+        }
+        // The calls and their argument copies go here, outside the lock, unrun.
+    }
+
+    Invoker(const Invoker&) = delete;
+    Invoker& operator=(const Invoker&) = delete;
+
+    // True when the caller is not on the window's thread (or the window does not exist yet).
+    bool IsInvokeRequired()
+    {
+        CacheWindow();
+        return GetCurrentThreadId() != threadId_.load();
+    }
+
+    // Stores the call and posts it to the window; returns at once. A call that cannot be posted is
+    // dropped (freed at once, unrun).
+    void InvokeAsync(Call call)
+    {
+        boost::shared_ptr<Call> stored = boost::make_shared<Call>(std::move(call));
+        const uintptr_t ticket = reinterpret_cast<uintptr_t>(stored.get());
+        CacheWindow();
+        {
+            std::lock_guard<std::recursive_mutex> lock(ticketLock_);
+            HWND window = window_.load();
+            if (window && IsWindow(window)) {
+                pending_[ticket] = stored;
+                if (PostMessageW(window, asyncMessage_, static_cast<WPARAM>(ticket), kMarker))
+                    return;
+                pending_.erase(ticket);
+            }
+        }
+        // Not posted: the last reference goes when `stored` leaves, outside the lock.
+    }
+
+    // True for the invoker's two messages (the window procedure then answers 0).
+    bool ProcessMessage(UINT message, WPARAM wParam)
+    {
+        if (message == syncMessage_) {
+            // Any process can post a registered message: with no call stored this does nothing.
+            Call call = syncCall_;
+            if (call)
+                RunGuarded(call);
+            return true;
+        }
+        if (message == asyncMessage_) {
+            RunPosted(static_cast<uintptr_t>(wParam));
+            return true;
+        }
+        return false;
+    }
+
+    // Runs and forgets the pending call of the ticket; a ticket that is not pending is ignored.
+    void RunPosted(uintptr_t ticket)
+    {
+        Call call;
+        {
+            boost::shared_ptr<Call> stored;
+            {
+                std::lock_guard<std::recursive_mutex> lock(ticketLock_);
+                typename Pending::iterator found = pending_.find(ticket);
+                if (found == pending_.end())
+                    return;
+                stored = found->second;
+                pending_.erase(found);
+            }
+            call.swap(*stored);
+        }
+        RunGuarded(call);
+    }
+
+    UINT GetSyncMessage() const { return syncMessage_; }
+    UINT GetAsyncMessage() const { return asyncMessage_; }
+
+    // Number of calls posted and not yet run.
+    size_t GetPendingCount()
+    {
+        std::lock_guard<std::recursive_mutex> lock(ticketLock_);
+        return pending_.size();
+    }
+
+private:
+    typedef std::map<uintptr_t, boost::shared_ptr<Call>> Pending;
+
+    static const LPARAM kMarker = 0x1A7E5EED;
+
+    // The window handle and its thread, each written once: the first time the view has a window.
+    void CacheWindow()
+    {
+        if (!window_.load())
+            window_.store(static_cast<T*>(this)->GetHwnd());
+        if (!threadId_.load()) {
+            HWND window = window_.load();
+            if (window)
+                threadId_.store(GetWindowThreadProcessId(window, nullptr));
+        }
+    }
+
+    static UINT Register(const wchar_t* suffix)
+    {
+        const std::wstring name = L"Common::Invoker<" + InvokerClassName<T>::Get() + L">::" + suffix;
+        return RegisterWindowMessageW(name.c_str());
+    }
+
+    static void RunGuarded(const Call& call)
+    {
+        try {
+            call();
+        } catch (...) {
+            // A failing call ends itself only; the window procedure and the next call go on.
+        }
+    }
+
+    Call syncCall_;   // the synchronous call; nothing fills it
+    std::recursive_mutex ticketLock_;
+    Pending pending_;
+    const UINT syncMessage_;
+    const UINT asyncMessage_;
+    std::atomic<DWORD> threadId_{0};
+    std::atomic<HWND> window_{nullptr};
+};
+
+}  // namespace Common

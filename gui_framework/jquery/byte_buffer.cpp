@@ -1,0 +1,80 @@
+#include "gui_framework/jquery/byte_buffer.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+ByteBuffer::ByteBuffer()
+    : data_(static_cast<unsigned char*>(std::malloc(kInitialCapacity))), capacity_(kInitialCapacity), length_(0)
+{
+    if (!data_)
+        throw std::bad_alloc();
+}
+
+ByteBuffer::~ByteBuffer() { std::free(data_); }
+
+void ByteBuffer::Grow(size_t needed)
+{
+    size_t capacity = capacity_ * 3 / 2;
+    if (capacity < needed)
+        capacity = needed;
+    unsigned char* data = static_cast<unsigned char*>(std::malloc(capacity));
+    if (!data)
+        throw std::bad_alloc();
+    std::memcpy(data, data_, length_);
+    std::free(data_);
+    data_ = data;
+    capacity_ = capacity;
+}
+
+unsigned char* ByteBuffer::Reserve(size_t count)
+{
+    if (count > capacity_ - length_)
+        Grow(length_ + count);
+    return data_ + length_;
+}
+
+void ByteBuffer::AppendByte(unsigned char byte)
+{
+    Reserve(1)[0] = byte;
+    ++length_;
+}
+
+const unsigned char* ByteBuffer::Terminate()
+{
+    Reserve(1)[0] = 0;
+    return data_;
+}
+
+namespace {
+
+bool IsHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+bool AppendUtf8(const wchar_t* units, size_t count, ByteBuffer& buffer)
+{
+    for (size_t i = 0; i < count; ++i) {
+        unsigned code = static_cast<unsigned>(units[i]) & 0xFFFF;
+        if (code < 0x80) {
+            buffer.AppendByte(static_cast<unsigned char>(code));
+        } else if (code < 0x800) {
+            buffer.AppendByte(static_cast<unsigned char>(0xC0 | (code >> 6)));
+            buffer.AppendByte(static_cast<unsigned char>(0x80 | (code & 0x3F)));
+        } else if (IsHighSurrogate(code) && i + 1 < count &&
+                   IsLowSurrogate(static_cast<unsigned>(units[i + 1]) & 0xFFFF)) {
+            const unsigned low = static_cast<unsigned>(units[++i]) & 0xFFFF;
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            buffer.AppendByte(static_cast<unsigned char>(0xF0 | (code >> 18)));
+            buffer.AppendByte(static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F)));
+            buffer.AppendByte(static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F)));
+            buffer.AppendByte(static_cast<unsigned char>(0x80 | (code & 0x3F)));
+        } else {
+            buffer.AppendByte(static_cast<unsigned char>(0xE0 | (code >> 12)));
+            buffer.AppendByte(static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F)));
+            buffer.AppendByte(static_cast<unsigned char>(0x80 | (code & 0x3F)));
+        }
+    }
+    return true;
+}

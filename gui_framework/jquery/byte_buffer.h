@@ -1,0 +1,38 @@
+// A growable byte array for HTML fragments handed to the engine as UTF-8, and the UTF-16 to UTF-8
+// conversion that fills it.
+#pragma once
+
+#include <cstddef>
+
+class ByteBuffer
+{
+public:
+    static const size_t kInitialCapacity = 256;
+
+    ByteBuffer();
+    ~ByteBuffer();
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
+
+    void AppendByte(unsigned char byte);
+    // Makes room for count more bytes and answers where they go; the length does not change.
+    unsigned char* Reserve(size_t count);
+    // Puts a zero byte after the content (not counted in the length) and answers the data.
+    const unsigned char* Terminate();
+
+    const unsigned char* Data() const { return data_; }
+    size_t Length() const { return length_; }
+    size_t Capacity() const { return capacity_; }
+
+private:
+    // Grows to capacity * 3 / 2, or to the needed size when that is larger.
+    void Grow(size_t needed);
+
+    unsigned char* data_;
+    size_t capacity_;
+    size_t length_;
+};
+
+// Appends the UTF-8 form of count UTF-16 units. A surrogate pair becomes one four-byte sequence; a
+// surrogate unit without its partner is encoded by itself in three bytes. Always true.
+bool AppendUtf8(const wchar_t* units, size_t count, ByteBuffer& buffer);
