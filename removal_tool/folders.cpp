@@ -1,0 +1,107 @@
+#include "removal_tool/folders.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include "removal_tool/win_handles.h"
+
+namespace RemovalTool
+{
+
+namespace
+{
+
+bool IsDotEntry(const wchar_t* name)
+{
+    return wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0;
+}
+
+bool IsFolder(DWORD attributes)
+{
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsReparsePoint(DWORD attributes)
+{
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// The folder's path without its closing backslash: with it, the attributes would be those of the
+// link's target. A drive root keeps its backslash.
+std::wstring WithoutClosingBackslash(const std::wstring& folder)
+{
+    if (folder.size() > 3 && folder.back() == L'\\')
+        return folder.substr(0, folder.size() - 1);
+    return folder;
+}
+
+bool IsReparsePointFolder(const std::wstring& folder)
+{
+    return IsReparsePoint(::GetFileAttributesW(WithoutClosingBackslash(folder).c_str()));
+}
+
+// Removes the folder entry (with its closing backslash) or, for a link, the link itself (the path
+// without it). A failure is recorded when the folder is still there.
+void RemoveFolder(const std::wstring& folder, const std::wstring& path, FailedDeletions& failed)
+{
+    if (::RemoveDirectoryW(path.c_str()))
+        return;
+    const DWORD error = ::GetLastError();
+    if (::PathFileExistsW(path.c_str()))
+        failed.emplace(folder, error);
+}
+
+template <class Visit>
+void ForEachEntry(const std::wstring& folder, Visit visit)
+{
+    WIN32_FIND_DATAW entry = {};
+    FindHandle listing(::FindFirstFileW((folder + L"*").c_str(), &entry));
+    if (!listing.IsValid())
+        return;
+    do {
+        if (!IsDotEntry(entry.cFileName))
+            visit(entry);
+    } while (::FindNextFileW(listing.Get(), &entry));
+}
+
+} // namespace
+
+void DeleteFolderRecursive(const std::wstring& folder, FailedDeletions& failed)
+{
+    if (IsReparsePointFolder(folder)) {
+        RemoveFolder(folder, WithoutClosingBackslash(folder), failed);
+        return;
+    }
+
+    ForEachEntry(folder, [&](const WIN32_FIND_DATAW& entry) {
+        const std::wstring path = folder + entry.cFileName;
+        if (IsFolder(entry.dwFileAttributes) && IsReparsePoint(entry.dwFileAttributes)) {
+            RemoveFolder(path + L"\\", path, failed);
+        } else if (IsFolder(entry.dwFileAttributes)) {
+            DeleteFolderRecursive(path + L"\\", failed);
+        } else if (!::DeleteFileW(path.c_str())) {
+            const DWORD error = ::GetLastError();
+            failed.emplace(path, error);
+        }
+    });
+
+    RemoveFolder(folder, folder, failed);
+}
+
+void CollectFolderRecursive(const std::wstring& folder, FoundFiles& found)
+{
+    if (!IsReparsePointFolder(folder)) {
+        ForEachEntry(folder, [&](const WIN32_FIND_DATAW& entry) {
+            const std::wstring path = folder + entry.cFileName;
+            if (IsFolder(entry.dwFileAttributes) && IsReparsePoint(entry.dwFileAttributes))
+                found.push_back(path + L"\\");
+            else if (IsFolder(entry.dwFileAttributes))
+                CollectFolderRecursive(path + L"\\", found);
+            else
+                found.push_back(path);
+        });
+    }
+    found.push_back(folder);
+}
+
+} // namespace RemovalTool

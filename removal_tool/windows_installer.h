@@ -1,0 +1,42 @@
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+namespace RemovalTool
+{
+
+// Module id -> Windows Installer upgrade code, and module id -> installed product code.
+typedef std::map<int, std::wstring> ModuleUpgradeCodes;
+typedef std::map<int, std::wstring> InstalledModules;
+
+// Records, in ascending module id, the product code of the first installed product related to each
+// module's upgrade code. Modules without an installed product are not recorded.
+void DetectInstalledModules(const ModuleUpgradeCodes& upgradeCodes, InstalledModules& installed);
+
+// The same for a finder: its module upgrade codes into its found products.
+template <class Finder>
+void DetectInstalledModules(Finder& finder)
+{
+    DetectInstalledModules(finder.GetModuleUpgradeCodes(), finder.FoundProducts());
+}
+
+// Uninstalls the first installed product related to the upgrade code through msiexec. Returns 0 when
+// nothing is installed under it or the uninstall succeeded (a restart being needed, 3010 or 1641,
+// included); otherwise msiexec's exit code, or the Windows error code that kept msiexec from running
+// or its exit code from being read.
+DWORD UninstallByUpgradeCode(const std::wstring& upgradeCode);
+
+// Uninstalls one product through msiexec, with the same results. A product code that is not a braced
+// GUID never reaches a command line: ERROR_INVALID_PARAMETER.
+DWORD UninstallProduct(const std::wstring& productCode);
+
+// The same, with the msiexec to start given as the quoted program at the start of its command line.
+DWORD UninstallProduct(const std::wstring& productCode, const std::wstring& quotedMsiexec);
+
+// True for a braced GUID of 38 characters: "{" 8-4-4-4-12 hexadecimal digits "}".
+bool IsBracedGuid(const std::wstring& text);
+
+} // namespace RemovalTool
