@@ -1,7 +1,7 @@
 #pragma once
 
 // The products the tool knows. The value is what the main page's product list hands over.
-enum ProductID
+enum ProductID : int
 {
     VelkPdf5 = 0,
     VelkPdf6 = 1,
