@@ -52,13 +52,18 @@ int HtmlGuiLoop::Run()
 bool HtmlGuiLoop::RunOneTask()
 {
     LoopTaskPtr task;
+    bool more;
     {
         std::lock_guard<std::recursive_mutex> lock(taskLock_);
         if (tasks_.empty())
             return false;
         task = tasks_.front();
         tasks_.pop_front();
+        more = !tasks_.empty();
     }
+    // One task per pass: the next one gets a pass of its own even when no other message comes.
+    if (more)
+        Wake();
     task->Run();
     return true;
 }

@@ -1,0 +1,94 @@
+#include "gui_framework/tests/test_window.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace GuiTest {
+
+namespace {
+
+const wchar_t kClassName[] = L"GuiTest::TestWindow";
+
+void RegisterClassOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        WNDCLASSEXW windowClass = {};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = kClassName;
+        RegisterClassExW(&windowClass);
+    });
+}
+
+}  // namespace
+
+TestWindow::TestWindow(GuiFramework::IGuiLoop* loop) : loop_(loop)
+{
+    RegisterClassOnce();
+    HWND window = CreateWindowExW(0, kClassName, L"test", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    if (window) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TestWindow::WindowProc));
+        window_ = window;
+        if (loop_)
+            loop_->AddWindow();
+    }
+}
+
+TestWindow::~TestWindow() { Destroy(); }
+
+void TestWindow::Destroy()
+{
+    if (window_)
+        DestroyWindow(window_);
+}
+
+LRESULT CALLBACK TestWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    TestWindow* self = reinterpret_cast<TestWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return self->HandleMessage(window, message, wParam, lParam);
+}
+
+LRESULT TestWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (ProcessMessage(message, wParam))
+        return 0;
+    if (message == WM_CLOSE) {
+        DestroyWindow(window);
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        window_ = nullptr;
+        if (loop_)
+            loop_->RemoveWindow();
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (condition())
+            return true;
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20)),
+                                  QS_ALLINPUT);
+    }
+}
+
+}  // namespace GuiTest

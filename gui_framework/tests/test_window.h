@@ -1,0 +1,36 @@
+// A small real window for the posted-call and loop tests: it offers every message to its invoker first,
+// and counts itself in and out of a loop on WM_CREATE and WM_DESTROY when it has one.
+#pragma once
+
+#include "common/invoker.h"
+#include "gui_framework/gui_loop.h"
+
+#include <windows.h>
+
+#include <functional>
+
+namespace GuiTest {
+
+class TestWindow : public Common::Invoker<TestWindow>
+{
+public:
+    explicit TestWindow(GuiFramework::IGuiLoop* loop = nullptr);
+    ~TestWindow();
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+
+    HWND GetHwnd() const { return window_; }
+    void Destroy();
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    GuiFramework::IGuiLoop* loop_;
+    HWND window_ = nullptr;
+};
+
+// Dispatches this thread's messages until the condition holds or the time is up; answers the condition.
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs);
+
+}  // namespace GuiTest
