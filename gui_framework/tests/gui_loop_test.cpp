@@ -1,0 +1,262 @@
+// The message loop with real windows: the last window's close ends Run, windows of another thread count in
+// and out, the loop wakes when the count reaches 0 elsewhere or a task is posted, one task per pass.
+// Every Run is guarded by a watchdog that ends it with a quit message and fails the test.
+#include "gui_framework/gui_loop.h"
+#include "gui_framework/loop_callback_queue.h"
+#include "gui_framework/tests/test_window.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using GuiFramework::HtmlGuiLoop;
+using GuiTest::TestWindow;
+
+namespace {
+
+// Ends the loop of the thread that made it (a quit message) when it is not dismissed in time.
+class Watchdog
+{
+public:
+    explicit Watchdog(std::chrono::milliseconds limit) : thread_(GetCurrentThreadId())
+    {
+        watcher_ = std::thread([this, limit] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!done_.wait_for(lock, limit, [this] { return dismissed_; })) {
+                fired_ = true;
+                PostThreadMessageW(thread_, WM_QUIT, 0, 0);
+            }
+        });
+    }
+    ~Watchdog() { Dismiss(); }
+
+    // Answers whether it had to end the loop.
+    bool Dismiss()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            dismissed_ = true;
+        }
+        done_.notify_all();
+        if (watcher_.joinable())
+            watcher_.join();
+        return fired_;
+    }
+
+private:
+    DWORD thread_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool dismissed_ = false;
+    std::atomic<bool> fired_{false};
+    std::thread watcher_;
+};
+
+const std::chrono::milliseconds kLimit(10000);
+
+struct FunctionTask : GuiFramework::ILoopTask
+{
+    explicit FunctionTask(std::function<void()> body) : body(std::move(body)) {}
+    void Run() override { body(); }
+    std::function<void()> body;
+};
+
+GuiFramework::LoopTaskPtr Task(std::function<void()> body) { return boost::make_shared<FunctionTask>(std::move(body)); }
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+TEST(GuiLoop, ClosingTheLastWindowEndsRunAfterQueuedMessages)
+{
+    auto loop = boost::make_shared<HtmlGuiLoop>();
+    TestWindow first(loop.get());
+    TestWindow second(loop.get());
+    TestWindow bystander;   // not counted by the loop
+    ASSERT_EQ(2, loop->GetWindowCount());
+    PostMessageW(first.GetHwnd(), WM_CLOSE, 0, 0);
+    PostMessageW(second.GetHwnd(), WM_CLOSE, 0, 0);
+    // Queued behind the last close, before the quit message that the close leads to.
+    bool queuedCallRan = false;
+    bystander.IsInvokeRequired();
+    bystander.InvokeAsync([&] { queuedCallRan = true; });
+
+    Watchdog watchdog(kLimit);
+    EXPECT_EQ(0, loop->Run());
+    EXPECT_FALSE(watchdog.Dismiss());
+    EXPECT_EQ(0, loop->GetWindowCount());
+    EXPECT_FALSE(IsWindow(first.GetHwnd()));
+    EXPECT_FALSE(IsWindow(second.GetHwnd()));
+    EXPECT_TRUE(queuedCallRan);
+}
+
+TEST(GuiLoop, WindowOfAnotherThreadCountsInAndOutWhileRunGoesOn)
+{
+    auto loop = boost::make_shared<HtmlGuiLoop>();
+    TestWindow main(loop.get());
+    const HWND mainWindow = main.GetHwnd();
+    std::atomic<int> countWhileOpen{0}, countAfter{0};
+    std::atomic<bool> mainAliveAfter{false};
+
+    std::thread worker([&] {
+        Sleep(100);
+        {
+            TestWindow popup(loop.get());
+            countWhileOpen = loop->GetWindowCount();
+            GuiTest::PumpUntil([] { return false; }, 100);
+            popup.Destroy();
+        }
+        countAfter = loop->GetWindowCount();
+        Sleep(200);   // Run must still be running now
+        mainAliveAfter = IsWindow(mainWindow) != FALSE;
+        PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+    });
+
+    Watchdog watchdog(kLimit);
+    EXPECT_EQ(0, loop->Run());
+    const bool fired = watchdog.Dismiss();
+    worker.join();
+    EXPECT_FALSE(fired);
+    EXPECT_EQ(2, countWhileOpen.load());
+    EXPECT_EQ(1, countAfter.load());
+    EXPECT_TRUE(mainAliveAfter.load());
+    EXPECT_FALSE(IsWindow(mainWindow)) << "Run ended by the main window's close, not before";
+}
+
+TEST(GuiLoop, CountReachingZeroOnAnotherThreadWakesTheLoop)
+{
+    auto loop = boost::make_shared<HtmlGuiLoop>();
+    std::mutex mutex;
+    std::condition_variable created;
+    bool ready = false;
+    std::atomic<bool> destroyed{false};
+
+    // The only window lives on the worker; the loop's thread gets no message of its own.
+    std::thread worker([&] {
+        TestWindow popup(loop.get());
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ready = true;
+        }
+        created.notify_all();
+        GuiTest::PumpUntil([] { return false; }, 500);   // the loop is waiting in GetMessageW by now
+        popup.Destroy();
+        destroyed = true;
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        created.wait(lock, [&] { return ready; });
+    }
+    ASSERT_EQ(1, loop->GetWindowCount());
+
+    Watchdog watchdog(kLimit);
+    EXPECT_EQ(0, loop->Run());
+    const bool fired = watchdog.Dismiss();
+    worker.join();
+    EXPECT_FALSE(fired) << "the loop was not woken";
+    EXPECT_TRUE(destroyed.load());
+    EXPECT_EQ(0, loop->GetWindowCount());
+}
+
+TEST(GuiLoop, PostedTasksWakeTheLoopAndRunInOrderOnItsThread)
+{
+    auto loop = boost::make_shared<HtmlGuiLoop>();
+    TestWindow main(loop.get());
+    const HWND mainWindow = main.GetHwnd();
+    std::vector<int> ran;   // touched by the tasks only, on the loop's thread
+    std::vector<DWORD> threads;
+
+    std::thread worker([&] {
+        Sleep(300);   // the loop is waiting in GetMessageW by now, with nothing queued
+        for (int i = 0; i < 3; ++i)
+            loop->Post(Task([&, i] {
+                ran.push_back(i);
+                threads.push_back(GetCurrentThreadId());
+            }));
+        loop->Post(Task([&] { DestroyWindow(mainWindow); }));
+    });
+
+    Watchdog watchdog(kLimit);
+    EXPECT_EQ(0, loop->Run());
+    const bool fired = watchdog.Dismiss();
+    worker.join();
+    EXPECT_FALSE(fired) << "the loop was not woken";
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), ran);
+    for (DWORD thread : threads)
+        EXPECT_EQ(GetCurrentThreadId(), thread);
+}
+
+TEST(GuiLoop, AtMostOneTaskRunsPerMessage)
+{
+    auto loop = boost::make_shared<HtmlGuiLoop>();
+    TestWindow main(loop.get());
+    std::vector<std::pair<int, UINT>> ran;   // task, last message seen
+    UINT lastMessage = 0;
+    // Tasks posted before Run: each gets a pass of its own.
+    loop->Post(Task([&] { ran.emplace_back(1, lastMessage); }));
+    loop->Post(Task([&] { ran.emplace_back(2, lastMessage); }));
+    loop->Post(Task([&] { main.Destroy(); }));
+
+    Watchdog watchdog(kLimit);
+    EXPECT_EQ(0, loop->Run());
+    EXPECT_FALSE(watchdog.Dismiss());
+    ASSERT_EQ(2u, ran.size());
+    EXPECT_EQ(1, ran[0].first);
+    EXPECT_EQ(2, ran[1].first);
+}
+
+struct RecordingCallback : GuiFramework::LoopCallback
+{
+    RecordingCallback(std::vector<int>* ran, int id, std::atomic<int>* destroyed)
+        : ran(ran), id(id), destroyed(destroyed) {}
+    ~RecordingCallback() override { ++*destroyed; }
+    void Run() override { ran->push_back(id); }
+    std::vector<int>* ran;
+    int id;
+    std::atomic<int>* destroyed;
+};
+
+TEST(GuiLoop, QueuedCallbacksRunBeforeTheNextMessageAndAreDestroyed)
+{
+    auto loop = boost::make_shared<HtmlGuiLoop>();
+    TestWindow main(loop.get());
+    std::vector<int> ran;
+    std::atomic<int> destroyed{0};
+    GuiFramework::LoopCallbackQueue::Instance().Push(new RecordingCallback(&ran, 1, &destroyed));
+    GuiFramework::LoopCallbackQueue::Instance().Push(new RecordingCallback(&ran, 2, &destroyed));
+    PostMessageW(main.GetHwnd(), WM_CLOSE, 0, 0);
+
+    Watchdog watchdog(kLimit);
+    EXPECT_EQ(0, loop->Run());
+    EXPECT_FALSE(watchdog.Dismiss());
+    EXPECT_EQ((std::vector<int>{1, 2}), ran);
+    EXPECT_EQ(2, destroyed.load());
+}
+
+TEST(GuiLoop, RunWithoutWindowsReturns)
+{
+    auto loop = boost::make_shared<HtmlGuiLoop>();
+    Watchdog watchdog(kLimit);
+    EXPECT_EQ(0, loop->Run());
+    EXPECT_FALSE(watchdog.Dismiss());
+}
+
+TEST(GuiLoop, DestroyingTheLoopReleasesUnrunTasks)
+{
+    auto token = std::make_shared<int>(0);
+    {
+        auto loop = boost::make_shared<HtmlGuiLoop>();
+        loop->Post(Task([token] {}));
+        EXPECT_EQ(2, token.use_count());
+    }
+    EXPECT_EQ(1, token.use_count());
+}
+
+}  // namespace
