@@ -1,0 +1,34 @@
+// A window's back buffer: a 32-bit DIB section with a memory DC, grown to the client size, into which the
+// page is painted before the dirty area is copied to the screen in one BitBlt.
+#pragma once
+
+#include "html_engine/src/win32/gdi_handles.h"
+
+#include <windows.h>
+
+namespace html_engine {
+namespace win32 {
+
+class BackBuffer
+{
+public:
+    BackBuffer() = default;
+    BackBuffer(const BackBuffer&) = delete;
+    BackBuffer& operator=(const BackBuffer&) = delete;
+    ~BackBuffer();
+
+    // The DC to paint into, at least width x height; null when it cannot be made.
+    HDC Prepare(int width, int height);
+    void CopyTo(HDC target, const RECT& area) const;
+
+private:
+    void Release();
+
+    HDC dc_ = nullptr;
+    GdiObject<HBITMAP> bitmap_;
+    HGDIOBJ original_ = nullptr;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace win32
+}  // namespace html_engine

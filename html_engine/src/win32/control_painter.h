@@ -1,0 +1,43 @@
+// Paints the parts of the controls that are not boxes of the document: a drop-down list's caption and
+// button, and the scroll bars of scroll containers. Runs after the document is painted.
+#pragma once
+
+#include "html_engine/src/document/document.h"
+#include "html_engine/src/win32/gdi_canvas.h"
+#include "html_engine/src/win32/gdi_platform.h"
+
+#include <vector>
+
+namespace html_engine {
+namespace win32 {
+
+struct ScrollBarLook
+{
+    const Node* pressedThumbOf = nullptr;   // the container whose thumb is being dragged
+    const Node* hoveredThumbOf = nullptr;   // the container whose thumb is under the pointer
+};
+
+// The controls of a document (drop-down selects and scroll containers), found again only when the
+// document was laid out anew.
+class ControlIndex
+{
+public:
+    const std::vector<Node*>& DropDowns(Document& document) { Refresh(document); return dropDowns_; }
+    const std::vector<Node*>& ScrollContainers(Document& document) { Refresh(document); return scrollers_; }
+    void Forget() { layoutCount_ = -1; }
+
+private:
+    void Refresh(Document& document);
+    void Collect(Node* node);
+
+    int layoutCount_ = -1;
+    const Document* document_ = nullptr;
+    std::vector<Node*> dropDowns_;
+    std::vector<Node*> scrollers_;
+};
+
+void PaintControls(Document& document, ControlIndex& controls, GdiCanvas& canvas, GdiPlatform& platform,
+                   const ScrollBarLook& look);
+
+}  // namespace win32
+}  // namespace html_engine

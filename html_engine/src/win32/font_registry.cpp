@@ -1,0 +1,76 @@
+#include "html_engine/src/win32/font_registry.h"
+
+#include "html_engine/src/win32/font_name.h"
+
+#include <cstring>
+
+namespace html_engine {
+namespace win32 {
+
+FontRegistry& FontRegistry::Instance()
+{
+    static FontRegistry registry;
+    return registry;
+}
+
+FontRegistry::~FontRegistry()
+{
+    Clear();
+}
+
+std::wstring FontRegistry::LoadMemoryFont(const uint8_t* data, size_t size)
+{
+    if (!data || size == 0 || size > 0x7FFFFFFF)
+        return {};
+    std::lock_guard<std::mutex> guard(lock_);
+    for (const LoadedFont& font : loaded_) {
+        if (font.bytes.size() == size && std::memcmp(font.bytes.data(), data, size) == 0)
+            return font.family;
+    }
+    LoadedFont font;
+    font.family = FontFamilyName(data, size);
+    if (font.family.empty())
+        return {};
+    font.bytes.assign(data, data + size);
+    DWORD installed = 0;
+    font.handle = AddFontMemResourceEx(font.bytes.data(), DWORD(size), nullptr, &installed);
+    if (!font.handle || installed == 0)
+        return {};
+    loaded_.push_back(std::move(font));
+    return loaded_.back().family;
+}
+
+HFONT FontRegistry::Font(const FontKey& key)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    auto found = fonts_.find(key);
+    if (found != fonts_.end())
+        return found->second;
+    LOGFONTW lf{};
+    lf.lfHeight = -(key.pixelSize > 0 ? key.pixelSize : 14);   // character height in pixels
+    lf.lfWeight = key.weight;
+    lf.lfItalic = key.italic ? TRUE : FALSE;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_TT_PRECIS;
+    lf.lfQuality = ANTIALIASED_QUALITY;
+    lstrcpynW(lf.lfFaceName, key.face.c_str(), LF_FACESIZE);
+    HFONT font = CreateFontIndirectW(&lf);
+    if (!font)
+        return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    fonts_.emplace(key, font);
+    return font;
+}
+
+void FontRegistry::Clear()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    for (auto& entry : fonts_)
+        DeleteObject(entry.second);
+    fonts_.clear();
+    for (LoadedFont& font : loaded_)
+        RemoveFontMemResourceEx(font.handle);
+    loaded_.clear();
+}
+
+}  // namespace win32
+}  // namespace html_engine

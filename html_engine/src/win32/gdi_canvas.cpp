@@ -1,0 +1,169 @@
+#include "html_engine/src/win32/gdi_canvas.h"
+
+#include "html_engine/src/win32/gdi_handles.h"
+
+#include <algorithm>
+
+namespace html_engine {
+namespace win32 {
+namespace {
+
+RECT Intersect(const RECT& a, const RECT& b)
+{
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    if (r.right < r.left)
+        r.right = r.left;
+    if (r.bottom < r.top)
+        r.bottom = r.top;
+    return r;
+}
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+}  // namespace
+
+GdiCanvas::GdiCanvas(HDC dc) : dc_(dc), savedState_(SaveDC(dc))
+{
+    RECT all{-0x3FFFFFFF, -0x3FFFFFFF, 0x3FFFFFFF, 0x3FFFFFFF};
+    RECT box{};
+    const int kind = GetClipBox(dc, &box);
+    if (kind != ERROR && kind != NULLREGION)
+        all = box;
+    clips_.push_back(all);
+    SetBkMode(dc_, TRANSPARENT);
+    SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+}
+
+GdiCanvas::~GdiCanvas()
+{
+    RestoreDC(dc_, savedState_);
+}
+
+void GdiCanvas::PushClip(const RECT& area)
+{
+    clips_.push_back(Intersect(clips_.back(), area));
+    ApplyClip();
+}
+
+void GdiCanvas::PopClip()
+{
+    if (clips_.size() > 1)
+        clips_.pop_back();
+    ApplyClip();
+}
+
+void GdiCanvas::ApplyClip()
+{
+    const RECT& c = clips_.back();
+    GdiObject<HRGN> region(CreateRectRgn(c.left, c.top, c.right, c.bottom));
+    SelectClipRgn(dc_, region.Get());
+}
+
+bool GdiCanvas::Visible(const RECT& area) const
+{
+    return !Empty(Intersect(clips_.back(), area));
+}
+
+void GdiCanvas::FillRect(const RECT& area, COLORREF colour)
+{
+    if (!Visible(area))
+        return;
+    SetDCBrushColor(dc_, colour);
+    ::FillRect(dc_, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+void GdiCanvas::Borders(const RECT& box, const int widths[4], const COLORREF colours[4])
+{
+    const RECT sides[4] = {
+        {box.left, box.top, box.left + widths[0], box.bottom},
+        {box.left, box.top, box.right, box.top + widths[1]},
+        {box.right - widths[2], box.top, box.right, box.bottom},
+        {box.left, box.bottom - widths[3], box.right, box.bottom},
+    };
+    for (int i = 0; i < 4; ++i) {
+        if (widths[i] > 0)
+            FillRect(sides[i], colours[i]);
+    }
+}
+
+void GdiCanvas::Text(int x, int y, const std::wstring& text, HFONT font, COLORREF colour)
+{
+    if (text.empty())
+        return;
+    SelectGuard select(dc_, font);
+    SetTextColor(dc_, colour);
+    ExtTextOutW(dc_, x, y, 0, nullptr, text.c_str(), UINT(text.size()), nullptr);
+}
+
+void GdiCanvas::Blend(const DecodedImage& image, HDC source, int sx, int sy, int sw, int sh, int dx, int dy, int dw,
+                      int dh)
+{
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
+        return;
+    RECT target{dx, dy, dx + dw, dy + dh};
+    if (!Visible(target))
+        return;
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    GdiAlphaBlend(dc_, dx, dy, dw, dh, source, sx, sy, sw, sh, blend);
+}
+
+void GdiCanvas::Image(const DecodedImage& image, const RECT& area, const ImagePlacement& p)
+{
+    if (!Visible(area))
+        return;
+    MemoryDc source(dc_);
+    SelectGuard select(source.Get(), image.Bitmap());
+    const int w = image.Width(), h = image.Height();
+    PushClip(area);
+    switch (p.repeat) {
+    case ImageRepeat::None:
+        Blend(image, source.Get(), 0, 0, w, h, area.left + p.offsetX, area.top + p.offsetY, w, h);
+        break;
+    case ImageRepeat::Repeat:
+    case ImageRepeat::RepeatX:
+    case ImageRepeat::RepeatY: {
+        const bool tileX = p.repeat != ImageRepeat::RepeatY, tileY = p.repeat != ImageRepeat::RepeatX;
+        const RECT& clip = Clip();
+        int startX = area.left + p.offsetX, startY = area.top + p.offsetY;
+        if (tileX) {
+            while (startX > clip.left)
+                startX -= w;
+            while (startX + w <= clip.left)
+                startX += w;
+        }
+        if (tileY) {
+            while (startY > clip.top)
+                startY -= h;
+            while (startY + h <= clip.top)
+                startY += h;
+        }
+        for (int y = startY; y < (tileY ? int(clip.bottom) : startY + 1); y += h) {
+            for (int x = startX; x < (tileX ? int(clip.right) : startX + 1); x += w)
+                Blend(image, source.Get(), 0, 0, w, h, x, y, w, h);
+        }
+        break;
+    }
+    case ImageRepeat::Expand: {
+        // Nine parts: the corners keep their size, the edges stretch along, the middle both ways.
+        const int l = std::min(p.edgeLeft, w), r = std::min(p.edgeRight, w - l);
+        const int t = std::min(p.edgeTop, h), b = std::min(p.edgeBottom, h - t);
+        const int aw = area.right - area.left, ah = area.bottom - area.top;
+        const int dl = std::min(l, aw), dr = std::min(r, aw - dl), dt = std::min(t, ah), db = std::min(b, ah - dt);
+        const int sx[3] = {0, l, w - r}, sw[3] = {l, w - l - r, r};
+        const int sy[3] = {0, t, h - b}, sh[3] = {t, h - t - b, b};
+        const int dx[3] = {int(area.left), int(area.left) + dl, int(area.right) - dr};
+        const int dw[3] = {dl, aw - dl - dr, dr};
+        const int dy[3] = {int(area.top), int(area.top) + dt, int(area.bottom) - db};
+        const int dh[3] = {dt, ah - dt - db, db};
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col)
+                Blend(image, source.Get(), sx[col], sy[row], sw[col], sh[row], dx[col], dy[row], dw[col], dh[row]);
+        }
+        break;
+    }
+    }
+    PopClip();
+}
+
+}  // namespace win32
+}  // namespace html_engine

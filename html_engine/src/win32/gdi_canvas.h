@@ -1,0 +1,58 @@
+// Drawing primitives over a GDI device context: rectangles, borders, text with a GDI font, and images
+// (placed, tiled, or stretched with fixed edges), each inside a stack of clip rectangles.
+#pragma once
+
+#include "html_engine/src/win32/png_image.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace html_engine {
+namespace win32 {
+
+enum class ImageRepeat { None, Repeat, RepeatX, RepeatY, Expand };
+
+struct ImagePlacement
+{
+    ImageRepeat repeat = ImageRepeat::Repeat;
+    int offsetX = 0, offsetY = 0;                    // image origin relative to the area (sprite offsets)
+    int edgeLeft = 0, edgeTop = 0, edgeRight = 0, edgeBottom = 0;   // Expand: fixed edges
+};
+
+class GdiCanvas
+{
+public:
+    explicit GdiCanvas(HDC dc);
+    GdiCanvas(const GdiCanvas&) = delete;
+    GdiCanvas& operator=(const GdiCanvas&) = delete;
+    ~GdiCanvas();
+
+    HDC Dc() const { return dc_; }
+
+    // Clip stack: each push intersects with the current clip.
+    void PushClip(const RECT& area);
+    void PopClip();
+    const RECT& Clip() const { return clips_.back(); }
+    bool Visible(const RECT& area) const;
+
+    void FillRect(const RECT& area, COLORREF colour);
+    // Borders of a border box with per-side widths and colours (solid).
+    void Borders(const RECT& box, const int widths[4], const COLORREF colours[4]);   // left, top, right, bottom
+    // Text with its top-left at (x, y) of the font's cell.
+    void Text(int x, int y, const std::wstring& text, HFONT font, COLORREF colour);
+    // An image into an area (clipped to it).
+    void Image(const DecodedImage& image, const RECT& area, const ImagePlacement& placement);
+
+private:
+    void ApplyClip();
+    void Blend(const DecodedImage& image, HDC source, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh);
+
+    HDC dc_;
+    int savedState_;
+    std::vector<RECT> clips_;
+};
+
+}  // namespace win32
+}  // namespace html_engine

@@ -1,0 +1,74 @@
+// windows.h maps DrawText to DrawTextW; the engine's Painter::DrawText is its own operation, so this file
+// sees the Painter declaration without the macro.
+#include <windows.h>
+#ifdef DrawText
+#undef DrawText
+#endif
+
+#include "html_engine/src/win32/gdi_painter.h"
+
+#include "html_engine/src/dom/box.h"
+#include "html_engine/src/win32/gdi_canvas.h"
+#include "html_engine/src/win32/gdi_handles.h"
+
+namespace html_engine {
+namespace win32 {
+namespace {
+
+class GdiPainter : public Painter
+{
+public:
+    GdiPainter(HDC dc, GdiPlatform& platform) : canvas_(dc), platform_(platform) {}
+
+    void FillRect(const Rect& rect, Color color) override
+    {
+        if (color.Visible())
+            canvas_.FillRect(ToRect(rect), ToColorRef(color));
+    }
+
+    void DrawText(int x, int y, const FontSpec& font, Color color, const wchar_t* text, size_t length) override
+    {
+        if (!color.Visible() || !text || length == 0)
+            return;
+        canvas_.Text(x, y, std::wstring(text, length), platform_.Font(font), ToColorRef(color));
+    }
+
+    void DrawImage(const Image& image, const Rect& source, const Rect& destination) override
+    {
+        const GdiImage* gdi = dynamic_cast<const GdiImage*>(&image);
+        if (!gdi || source.w <= 0 || source.h <= 0 || !canvas_.Visible(ToRect(destination)))
+            return;
+        MemoryDc dc(canvas_.Dc());
+        SelectGuard select(dc.Get(), gdi->Decoded().Bitmap());
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        GdiAlphaBlend(canvas_.Dc(), destination.x, destination.y, destination.w, destination.h, dc.Get(), source.x,
+                      source.y, source.w, source.h, blend);
+    }
+
+    void PushClip(const Rect& rect) override { canvas_.PushClip(ToRect(rect)); }
+    void PopClip() override { canvas_.PopClip(); }
+
+private:
+    GdiCanvas canvas_;
+    GdiPlatform& platform_;
+};
+
+}  // namespace
+
+RECT ToRect(const Rect& r)
+{
+    return RECT{r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+COLORREF ToColorRef(Color c)
+{
+    return RGB(c.r, c.g, c.b);
+}
+
+std::unique_ptr<Painter> MakeGdiPainter(HDC dc, GdiPlatform& platform)
+{
+    return std::make_unique<GdiPainter>(dc, platform);
+}
+
+}  // namespace win32
+}  // namespace html_engine

@@ -1,0 +1,54 @@
+// The engine's platform on Windows: GDI text metrics with the page fonts, and PNG images through WIC.
+// One instance serves every window on every thread: the font map is locked, measuring uses a device
+// context of the calling thread.
+#pragma once
+
+#include "html_engine/src/platform/platform.h"
+#include "html_engine/src/win32/png_image.h"
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace html_engine {
+namespace win32 {
+
+// An image of the document, decoded by WIC.
+class GdiImage : public Image
+{
+public:
+    explicit GdiImage(std::shared_ptr<DecodedImage> decoded) : decoded_(std::move(decoded)) {}
+    int Width() const override { return decoded_->Width(); }
+    int Height() const override { return decoded_->Height(); }
+    const DecodedImage& Decoded() const { return *decoded_; }
+
+private:
+    std::shared_ptr<DecodedImage> decoded_;
+};
+
+class GdiPlatform : public Platform
+{
+public:
+    FontMetrics Metrics(const FontSpec& font) override;
+    int TextWidth(const FontSpec& font, const wchar_t* text, size_t length) override;
+    void AddFont(const std::wstring& family, const uint8_t* data, size_t size) override;
+    std::shared_ptr<Image> DecodeImage(const uint8_t* data, size_t size) override;
+
+    // The GDI font for a font specification: the first family that is a page font or an installed
+    // font, else the first family by name (GDI substitutes).
+    HFONT Font(const FontSpec& font);
+
+private:
+    std::wstring FaceFor(const FontSpec& font);
+    bool Installed(const std::wstring& family);
+
+    std::mutex lock_;
+    std::map<std::wstring, std::wstring> pageFonts_;   // lower-case CSS family -> GDI face
+    std::map<std::wstring, bool> installed_;           // lower-case family -> known to GDI
+};
+
+}  // namespace win32
+}  // namespace html_engine

@@ -1,0 +1,92 @@
+// The window half of one engine window: painting (double-buffered), the mouse, the wheel and the keys,
+// and the page's controls (buttons, drop-down lists, scroll containers). One object per window, used
+// only on the window's thread; the registry that finds it by handle is locked.
+#pragma once
+
+#include "html_engine/engine.h"
+#include "html_engine/src/api/window_state.h"
+#include "html_engine/src/win32/back_buffer.h"
+#include "html_engine/src/win32/control_painter.h"
+#include "html_engine/src/win32/element_ref.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+namespace html_engine {
+namespace win32 {
+
+class DropDownList;
+
+class PageWindow : public std::enable_shared_from_this<PageWindow>
+{
+public:
+    explicit PageWindow(HWND window);
+    ~PageWindow();
+    PageWindow(const PageWindow&) = delete;
+    PageWindow& operator=(const PageWindow&) = delete;
+
+    static std::shared_ptr<PageWindow> Find(HWND window);
+    static std::shared_ptr<PageWindow> FindOrCreate(HWND window);
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam, BOOL* handled);
+
+    // Lays out and paints at once (EngineUpdateWindow).
+    void UpdateNow();
+    // Paints the page into a device context (the window's back buffer, or a test's bitmap).
+    void PaintInto(HDC dc, const RECT& area);
+
+    HWND Hwnd() const { return hwnd_; }
+    bool Destroyed() const { return destroyed_; }
+
+    // Used by the drop-down list.
+    void ChooseOption(Node* select, int index);
+    void ListClosed();
+
+private:
+    std::shared_ptr<WindowState> State() const;
+    Document* Doc() const;
+
+    void Paint();
+    void OnMouseMove(POINT at, WPARAM keys);
+    void OnButtonDown(POINT at, WPARAM keys, UINT button);
+    void OnButtonUp(POINT at, WPARAM keys, UINT button);
+    void OnDoubleClick(POINT at, WPARAM keys);
+    bool OnWheel(POINT screen, int delta, WPARAM keys);
+    bool OnKeyDown(UINT key);
+    void OnMouseLeave();
+    void OnCaptureLost();
+    void OnDestroy();
+
+    Node* HitTest(POINT at);
+    void SetHover(Node* node);
+    void SetFocus(Node* node);
+    void ChangeState(Node* node, unsigned set, unsigned clear);
+    void ScrollBy(Node* container, int delta);
+    void ScrollTo(Node* container, int offset);
+    void InvalidateNode(Node* node);
+
+    // Event dispatch to the window's element-event procedure; false when the window went away meanwhile
+    // or the procedure did not handle it.
+    BOOL SendMouse(Node* target, UINT command, POINT at, WPARAM keys);
+    BOOL SendBehavior(Node* target, UINT command, int value, bool withValue);
+
+    HWND hwnd_;
+    bool destroyed_ = false;
+    bool tracking_ = false;
+    BackBuffer buffer_;
+    ControlIndex controls_;
+    ElementRef hover_;                      // deepest element under the pointer
+    std::vector<ElementRef> hoverChain_;    // it and its ancestors, all with the hover state
+    ElementRef pressed_;                    // the element that got the left button down
+    ElementRef pressedButton_;              // the button it belongs to (active state while over it)
+    ElementRef focus_;
+    ElementRef thumbDrag_;                  // container whose thumb is dragged
+    int thumbGrab_ = 0;                     // pointer y minus thumb top at the grab
+    ElementRef thumbHover_;
+    std::unique_ptr<DropDownList> list_;
+};
+
+}  // namespace win32
+}  // namespace html_engine
