@@ -293,9 +293,10 @@ std::wstring HtmlView::TranslatePlural(const std::wstring& key, int64_t count)
     std::wstring text = m_params.localizer ? m_params.localizer->TranslatePlural(key, count) : key;
     if (text.find(L"%1%") == std::wstring::npos)
         return text;
-    // A translation with a stray directive must not throw: format what can be formatted.
-    boost::wformat format(text);
+    // A translation with a stray or broken directive must not throw: format what can be formatted.
+    boost::wformat format;
     format.exceptions(boost::io::no_error_bits);
+    format.parse(text);
     return (format % count).str();
 }
 
