@@ -5,6 +5,10 @@ namespace Common
 namespace
 {
 
+// The record sizes Windows tells the two record forms apart by (the same in 32- and 64-bit builds).
+static_assert(sizeof(OSVERSIONINFOW) == 276, "OSVERSIONINFOW size");
+static_assert(sizeof(OSVERSIONINFOEXW) == 284, "OSVERSIONINFOEXW size");
+
 BOOL QueryWindows(OSVERSIONINFOEXW& record)
 {
     return ::GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&record));
