@@ -1,0 +1,157 @@
+#include "removal_tool/processes.h"
+#include "removal_tool/product_definition.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <string>
+#include <vector>
+
+using namespace RemovalTool;
+
+namespace
+{
+
+std::wstring TestDataFolder()
+{
+    wchar_t buffer[MAX_PATH] = {};
+    const DWORD length = ::GetEnvironmentVariableW(L"VELK_TEST_DATA", buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(buffer) + L"\\removal_tool\\" : L"";
+}
+
+std::wstring Helper()
+{
+    return TestDataFolder() + L"removal_test_helper.exe";
+}
+
+std::wstring Quoted(const std::wstring& path)
+{
+    return L"\"" + path + L"\"";
+}
+
+// A copy of the helper program under another file name, started with "wait"; ended and waited for
+// when the test is done.
+class WaitingProcess
+{
+public:
+    WaitingProcess(const std::wstring& folder, const std::wstring& fileName)
+    {
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+        const std::wstring path = folder + fileName;
+        EXPECT_TRUE(::CopyFileW(Helper().c_str(), path.c_str(), FALSE)) << "copy to " << path.size();
+        std::wstring commandLine = Quoted(path) + L" wait";
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION info = {};
+        EXPECT_TRUE(::CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                     &startup, &info));
+        m_process = info.hProcess;
+        if (info.hThread)
+            ::CloseHandle(info.hThread);
+    }
+    ~WaitingProcess()
+    {
+        if (m_process) {
+            ::TerminateProcess(m_process, 1);
+            ::WaitForSingleObject(m_process, 5000);
+            ::CloseHandle(m_process);
+        }
+    }
+
+    bool HasEnded(DWORD waitMs = 0) const
+    {
+        return ::WaitForSingleObject(m_process, waitMs) == WAIT_OBJECT_0;
+    }
+
+private:
+    HANDLE m_process = nullptr;
+};
+
+int CountProcesses(const std::wstring& name)
+{
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    int count = 0;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry))
+        count += name == entry.szExeFile;
+    ::CloseHandle(snapshot);
+    return count;
+}
+
+std::wstring TempFolder(const wchar_t* name)
+{
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    return std::wstring(temp) + name + L"\\";
+}
+
+TEST(TerminateProcessesByName, EndsEveryProcessOfTheExactName)
+{
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(Helper().c_str())) << "helper program missing";
+    const std::wstring name = GetProductDefinition<VelkPdf7>().ProcessName; // "velk.exe"
+    std::wstring otherCase = name;
+    otherCase[0] = towupper(otherCase[0]);
+    ASSERT_NE(name, otherCase);
+
+    WaitingProcess first(TempFolder(L"VelkProcessesA"), name);
+    WaitingProcess second(TempFolder(L"VelkProcessesB"), name);
+    WaitingProcess survivor(TempFolder(L"VelkProcessesC"), otherCase);
+    ::Sleep(500); // let them start
+
+    EXPECT_EQ(1, TerminateProcessesByName(name.c_str()));
+
+    EXPECT_TRUE(first.HasEnded(5000));
+    EXPECT_TRUE(second.HasEnded(5000));
+    EXPECT_FALSE(survivor.HasEnded()) << "letter case must count";
+}
+
+TEST(TerminateProcessesByName, ANameThatNoProcessHasEndsNothing)
+{
+    EXPECT_EQ(1, TerminateProcessesByName(L"no such program.exe"));
+}
+
+TEST(RunProcessAndWait, ReturnsTheProgramsExitCode)
+{
+    for (DWORD expected : {0ul, 3ul, 1603ul, 3010ul}) {
+        DWORD exitCode = 12345;
+        EXPECT_NE(0, RunProcessAndWait(Quoted(Helper()) + L" exit " + std::to_wstring(expected), exitCode));
+        EXPECT_EQ(expected, exitCode);
+    }
+}
+
+TEST(RunProcessAndWait, AProgramThatCannotBeStartedLeavesTheExitCode)
+{
+    DWORD exitCode = 12345;
+    EXPECT_EQ(0, RunProcessAndWait(L"\"C:\\no such folder\\no such program.exe\" exit 0", exitCode));
+    EXPECT_EQ(12345u, exitCode);
+    EXPECT_NE(0u, ::GetLastError());
+    EXPECT_EQ(0, RunProcess(L"\"C:\\no such folder\\no such program.exe\""));
+}
+
+TEST(RunProcess, StartsAndReturnsWhileTheProgramRuns)
+{
+    const std::wstring folder = TempFolder(L"VelkRunProcess");
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring name = L"velk-run-process.exe";
+    ASSERT_TRUE(::CopyFileW(Helper().c_str(), (folder + name).c_str(), FALSE));
+
+    EXPECT_NE(0, RunProcess(Quoted(folder + name) + L" wait"));
+    EXPECT_EQ(1, CountProcesses(name)) << "the program runs for minutes: it must still be running";
+    EXPECT_EQ(1, TerminateProcessesByName(name.c_str()));
+    EXPECT_EQ(0, CountProcesses(name));
+}
+
+TEST(QuotedSystemProgram, IsTheQuotedPathInTheSystemDirectory)
+{
+    wchar_t system[MAX_PATH] = {};
+    ASSERT_GT(::GetSystemDirectoryW(system, MAX_PATH), 0u);
+    EXPECT_EQ(L"\"" + std::wstring(system) + L"\\msiexec.exe\"", QuotedSystemProgram(L"msiexec.exe"));
+    EXPECT_EQ(L"\"" + std::wstring(system) + L"\\regsvr32.exe\"", QuotedSystemProgram(L"regsvr32.exe"));
+}
+
+} // namespace
