@@ -1,5 +1,16 @@
 #include "removal_tool/product_finder.h"
 
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+
+#include "common/win_ex.h"
+#include "removal_tool/folders.h"
+#include "removal_tool/product_paths.h"
+#include "removal_tool/registry_search.h"
+#include "removal_tool/windows_installer.h"
+
 namespace RemovalTool
 {
 
@@ -9,6 +20,7 @@ void ProductFinder<N>::Search()
     m_foundProducts.clear();
     m_foundFiles.clear();
     m_foundRegistryEntries.clear();
+    DetectInstalledModules(*this);
     SearchFileSystem();
     SearchRegistry();
 }
@@ -16,11 +28,71 @@ void ProductFinder<N>::Search()
 template <ProductID N>
 void ProductFinder<N>::SearchFileSystem()
 {
+    m_progress(L"Searching in file system...");
+
+    const std::wstring folders[] = {
+        GetProgramFilesFolder<N>(),   GetCommonAppDataFolder<N>(),        GetAppDataFolder<N>(),
+        GetCommonProgramsFolder<N>(), GetCommonAppDataCompanyFolder<N>(), GetAppDataCompanyFolder<N>(),
+    };
+    for (const std::wstring& folder : folders)
+    {
+        if (!folder.empty() && ::PathFileExistsW(folder.c_str()))
+            CollectFolderRecursive(folder, m_foundFiles);
+    }
+
+    // A shortcut folder the shell cannot name is passed over: an empty base would make the path
+    // relative to the current drive or folder.
+    const std::wstring shortcut = GetProductDefinition<N>().ProductName + L".lnk";
+    const std::wstring desktop = GetCommonDesktopFolder();
+    if (!desktop.empty() && ::PathFileExistsW((desktop + L"\\" + shortcut).c_str()))
+        m_foundFiles.push_back(desktop + L"\\" + shortcut);
+    const std::wstring quickLaunch = GetQuickLaunchFolder();
+    if (!quickLaunch.empty() && ::PathFileExistsW((quickLaunch + shortcut).c_str()))
+        m_foundFiles.push_back(quickLaunch + shortcut);
 }
 
 template <ProductID N>
 void ProductFinder<N>::SearchRegistry()
 {
+    const ProductDefinition& product = GetProductDefinition<N>();
+    try
+    {
+        m_progress(L"Searching in registry...");
+
+        CollectRegistryKeys(HKEY_CURRENT_USER, GetSoftwareKey<N>(), m_foundRegistryEntries);
+        CollectRegistryKeys(HKEY_LOCAL_MACHINE, GetSoftwareKey<N>(), m_foundRegistryEntries);
+        CollectRegistryKeys(HKEY_USERS, GetDefaultUserSoftwareKey<N>(), m_foundRegistryEntries);
+
+        SearchTerms terms;
+        terms.push_back(product.ProductName);
+        if (!product.SecondaryTerm.empty())
+            terms.push_back(product.SecondaryTerm);
+
+        for (const std::wstring& id : m_comClassIds)
+        {
+            if (!id.empty())
+                CollectMatchingValues(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\CLSID\\" + id, terms, m_foundRegistryEntries);
+        }
+        for (const std::wstring& id : m_typeLibIds)
+        {
+            if (!id.empty())
+                CollectMatchingValues(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\TypeLib\\" + id, terms, m_foundRegistryEntries);
+        }
+
+        HKEY uninstall = nullptr;
+        if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, product.UninstallKey.c_str(), 0, KEY_READ, &uninstall) == ERROR_SUCCESS)
+        {
+            ::RegCloseKey(uninstall);
+            m_foundRegistryEntries.push_back(RegistryRootName(HKEY_LOCAL_MACHINE) + product.UninstallKey);
+        }
+
+        // Each key's entries come after those of the keys below it, the product key last.
+        std::reverse(m_foundRegistryEntries.begin(), m_foundRegistryEntries.end());
+    }
+    catch (Common::WinEx&)
+    {
+        // The entries gathered so far stay, in the order they were gathered.
+    }
 }
 
 #define VELK_INSTANTIATE_SEARCH(N)                                                                      \

@@ -1,0 +1,7 @@
+# Tests of Search and Remove, on the fixture machine (tests/support) and on machines whose shell folders
+# are missing or links.
+velk_add_test(NAME removal_search_clean_machine_test SOURCES tests/search_clean_machine_test.cpp LIBS velk_removal)
+foreach(test search remove remove_failing_uninstall empty_shell_folders statistics_library link_product_folder)
+  velk_add_test(NAME removal_${test}_test SOURCES tests/${test}_test.cpp LIBS velk_fixture velk_removal
+                FRESH_PREFIX TIMEOUT 600)
+endforeach()

@@ -1,0 +1,35 @@
+// Stands in for a product's statistics library. Unregistering it writes its own full path into
+// C:\velk-tests\statistics-unregistered.txt, so a test can tell which file regsvr32 was given.
+#include <windows.h>
+
+namespace {
+
+HMODULE g_module = nullptr;
+
+} // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        g_module = instance;
+    return TRUE;
+}
+
+extern "C" HRESULT __stdcall DllRegisterServer()
+{
+    return S_OK;
+}
+
+extern "C" HRESULT __stdcall DllUnregisterServer()
+{
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(g_module, path, MAX_PATH);
+    HANDLE marker = CreateFileW(L"C:\\velk-tests\\statistics-unregistered.txt", GENERIC_WRITE, 0, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (marker == INVALID_HANDLE_VALUE)
+        return E_FAIL;
+    DWORD written = 0;
+    WriteFile(marker, path, length * sizeof(wchar_t), &written, nullptr);
+    CloseHandle(marker);
+    return S_OK;
+}
