@@ -10,10 +10,9 @@ jobs=${VELK_JOBS:-$(nproc)}
 build_one() {
   local arch=$1 tests=$2
   local dir="${VELK_BUILD_DIR:-$root/build}/$arch"
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
-          -DCMAKE_BUILD_TYPE=Release -DVELK_RUN_TESTS="$tests" >/dev/null
-  fi
+  # Always configure: a folder's new tests/CMakeLists.txt is only seen by a fresh configure.
+  cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DVELK_RUN_TESTS="$tests" >/dev/null
   local targets=()
   for t in ${VELK_TARGETS:-}; do targets+=(--target "$t"); done
   cmake --build "$dir" -j "$jobs" "${targets[@]}"
