@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-  wine64 xvfb xauth xdotool imagemagick
+  wine64 xvfb xauth x11-utils xdotool imagemagick
   wixl msitools
   libboost1.81-dev libloki-dev googletest
   fonts-open-sans
