@@ -1,0 +1,102 @@
+// Window operations of the document half: loading a page, answering resource requests, minimum content
+// size, media variables and the callbacks a window registers.
+#include "html_engine/engine.h"
+#include "html_engine/src/api/window_state.h"
+
+#include <map>
+#include <string>
+
+using namespace html_engine;
+
+void EngineSetNotificationCallback(HWND window, EngineNotificationProc callback, LPVOID tag)
+{
+    auto state = GetOrCreateWindowState(window);
+    state->notify = callback;
+    state->notifyTag = tag;
+}
+
+BOOL EngineAttachEventHandler(HWND window, EngineElementEventProc procedure, LPVOID tag, UINT groups)
+{
+    auto state = GetOrCreateWindowState(window);
+    state->eventProc = procedure;
+    state->eventTag = tag;
+    state->eventGroups = groups;
+    return TRUE;
+}
+
+BOOL EngineLoadHtml(HWND window, const BYTE* html, UINT size, const wchar_t* baseUrl)
+{
+    auto state = GetOrCreateWindowState(window);
+    auto document = std::make_unique<Document>(DefaultPlatform());
+    document->SetHost(state.get());
+    Document* loading = document.get();
+    std::unique_ptr<Document> previous = std::move(state->document);
+    state->document = std::move(document);
+    if (previous)
+        previous->SetHost(nullptr);
+    loading->Load(html, html ? size : 0, baseUrl ? baseUrl : L"");
+    NMHDR complete{};
+    complete.hwndFrom = window;
+    complete.code = ENGINE_DOCUMENT_COMPLETE;
+    state->Notify(&complete);
+    state->Invalidate();
+    return TRUE;
+}
+
+BOOL EngineDataReady(HWND window, const wchar_t* uri, const BYTE* data, UINT size)
+{
+    auto state = FindWindowState(window);
+    if (!state || !state->document || !uri)
+        return FALSE;
+    return state->document->ProvideData(uri, data, data ? size : 0) ? TRUE : FALSE;
+}
+
+INT EngineMinContentWidth(HWND window)
+{
+    auto state = FindWindowState(window);
+    if (!state || !state->document)
+        return 0;
+    return state->document->MinContentWidth();
+}
+
+INT EngineMinContentHeight(HWND window, UINT width)
+{
+    auto state = FindWindowState(window);
+    if (!state || !state->document)
+        return 0;
+    return state->document->MinContentHeight(static_cast<int>(width));
+}
+
+static std::wstring ValueAsText(const EngineValue& v)
+{
+    if (v.type == ENGINE_VALUE_STRING)
+    {
+        const wchar_t* text = nullptr;
+        UINT length = 0;
+        EngineValueStringData(&v, &text, &length);
+        return text ? std::wstring(text, length) : std::wstring();
+    }
+    if (v.type == ENGINE_VALUE_INT || v.type == ENGINE_VALUE_BOOL)
+        return std::to_wstring(static_cast<int32_t>(v.data & 0xFFFFFFFFu));
+    return std::wstring();
+}
+
+BOOL EngineSetMediaVars(HWND window, const EngineValue* map)
+{
+    auto state = FindWindowState(window);
+    if (!state || !state->document || !map || map->type != ENGINE_VALUE_MAP)
+        return FALSE;
+    INT count = 0;
+    EngineValueElementsCount(map, &count);
+    std::map<std::wstring, std::wstring> vars;
+    for (INT i = 0; i < count; ++i)
+    {
+        EngineValue key{}, value{};
+        EngineValueNthKeyValue(map, i, &key, &value);
+        vars[ValueAsText(key)] = ValueAsText(value);
+        EngineValueClear(&key);
+        EngineValueClear(&value);
+    }
+    state->document->SetMediaVars(vars);
+    return TRUE;
+}

@@ -1,0 +1,82 @@
+#include "html_engine/src/api/window_state.h"
+
+#include <map>
+#include <mutex>
+
+namespace html_engine {
+
+namespace {
+
+std::mutex g_windowsLock;
+std::map<HWND, std::shared_ptr<WindowState>>& Windows()
+{
+    static std::map<HWND, std::shared_ptr<WindowState>> windows;
+    return windows;
+}
+
+}  // namespace
+
+void WindowState::RequestResource(const std::wstring& uri, unsigned type, Node* principal)
+{
+    EngineLoadDataRecord record{};
+    record.header.hwndFrom = hwnd;
+    record.header.idFrom = 0;
+    record.header.code = ENGINE_LOAD_DATA;
+    record.uri = uri.c_str();
+    record.dataType = type;
+    record.principal = reinterpret_cast<HELEMENT>(principal);
+    Notify(&record.header);
+}
+
+void WindowState::Invalidate()
+{
+    if (onInvalidate)
+        onInvalidate();
+}
+
+LRESULT WindowState::Notify(NMHDR* record)
+{
+    if (!notify)
+        return 0;
+    return notify(WM_NOTIFY, record->idFrom, reinterpret_cast<LPARAM>(record), notifyTag);
+}
+
+BOOL WindowState::SendEvent(Node* element, UINT group, void* parameters)
+{
+    if (!eventProc)
+        return FALSE;
+    if (group != ENGINE_HANDLE_INITIALIZATION && (eventGroups & group) == 0)
+        return FALSE;
+    return eventProc(eventTag, reinterpret_cast<HELEMENT>(element), group, parameters);
+}
+
+std::shared_ptr<WindowState> FindWindowState(HWND window)
+{
+    std::lock_guard<std::mutex> lock(g_windowsLock);
+    auto it = Windows().find(window);
+    return it == Windows().end() ? nullptr : it->second;
+}
+
+std::shared_ptr<WindowState> GetOrCreateWindowState(HWND window)
+{
+    std::lock_guard<std::mutex> lock(g_windowsLock);
+    auto& slot = Windows()[window];
+    if (!slot)
+        slot = std::make_shared<WindowState>(window);
+    return slot;
+}
+
+void RemoveWindowState(HWND window)
+{
+    std::shared_ptr<WindowState> gone;
+    {
+        std::lock_guard<std::mutex> lock(g_windowsLock);
+        auto it = Windows().find(window);
+        if (it == Windows().end())
+            return;
+        gone = std::move(it->second);
+        Windows().erase(it);
+    }
+}
+
+}  // namespace html_engine

@@ -1,0 +1,51 @@
+// The cascade: finds the rules that match an element (rules indexed by the id, first class or tag of
+// their subject), orders them by importance, specificity and source order, adds the style attribute
+// and the run-time styles, and computes the element's style from its parent's.
+#pragma once
+
+#include "html_engine/src/css/style.h"
+#include "html_engine/src/css/stylesheet.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace html_engine {
+
+class Node;
+
+class StyleResolver
+{
+public:
+    // The engine's own default sheet comes first; then the document's sheets in order.
+    void SetSheets(std::vector<std::shared_ptr<StyleSheet>> sheets, const std::map<std::wstring, std::wstring>& mediaVars);
+
+    std::unique_ptr<ComputedStyle> Compute(const Node* element, const ComputedStyle* parent) const;
+
+    // The engine's default sheet (display of the elements, heading sizes, paragraph margins).
+    static const StyleSheet& DefaultSheet();
+
+private:
+    struct Entry
+    {
+        const ComplexSelector* selector;
+        const StyleRule* rule;
+        int specificity;
+        size_t order;
+    };
+    struct Index
+    {
+        std::unordered_map<std::string, std::vector<Entry>> byId, byClass, byTag;
+        std::vector<Entry> universal;
+        void Add(const Entry& e);
+        void Collect(const Node* element, std::vector<Entry>& out) const;
+    };
+
+    std::vector<std::shared_ptr<StyleSheet>> sheets_;
+    Index main_;
+    std::unordered_map<std::string, Index> sets_;
+};
+
+}  // namespace html_engine

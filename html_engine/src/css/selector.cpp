@@ -1,0 +1,435 @@
+#include "html_engine/src/css/selector.h"
+
+#include "html_engine/engine.h"
+#include "html_engine/src/dom/node.h"
+#include "html_engine/src/dom/utf.h"
+
+#include <cctype>
+
+namespace html_engine {
+
+namespace {
+
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+class SelectorParser
+{
+public:
+    explicit SelectorParser(const std::string& s) : s_(s) {}
+
+    bool ParseList(std::vector<ComplexSelector>& out)
+    {
+        for (;;)
+        {
+            SkipSpace();
+            ComplexSelector complex;
+            if (!ParseComplex(complex))
+                return false;
+            out.push_back(std::move(complex));
+            SkipSpace();
+            if (pos_ >= s_.size())
+                return true;
+            if (s_[pos_] != ',')
+                return false;
+            ++pos_;
+        }
+    }
+
+private:
+    void SkipSpace()
+    {
+        while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_])))
+            ++pos_;
+    }
+
+    std::string Name()
+    {
+        size_t start = pos_;
+        if (pos_ < s_.size() && s_[pos_] == '\\')
+            ++pos_;
+        while (pos_ < s_.size() && (IsNameChar(s_[pos_]) || s_[pos_] == '\\'))
+        {
+            if (s_[pos_] == '\\')
+                ++pos_;
+            ++pos_;
+        }
+        std::string raw = s_.substr(start, pos_ - start);
+        std::string name;
+        for (size_t i = 0; i < raw.size(); ++i)
+        {
+            if (raw[i] == '\\' && i + 1 < raw.size())
+                ++i;
+            name.push_back(raw[i]);
+        }
+        return name;
+    }
+
+    bool ParseComplex(ComplexSelector& complex)
+    {
+        CompoundSelector first;
+        if (!ParseCompound(first))
+            return false;
+        complex.parts.push_back(std::move(first));
+        for (;;)
+        {
+            size_t before = pos_;
+            SkipSpace();
+            bool hadSpace = pos_ > before;
+            if (pos_ >= s_.size() || s_[pos_] == ',')
+                break;
+            ComplexSelector::Combinator comb = ComplexSelector::Descendant;
+            if (s_[pos_] == '>')
+            {
+                comb = ComplexSelector::Child;
+                ++pos_;
+                SkipSpace();
+            }
+            else if (s_[pos_] == '+' || s_[pos_] == '~')
+            {
+                return false;  // sibling combinators are not supported
+            }
+            else if (!hadSpace)
+            {
+                return false;
+            }
+            CompoundSelector next;
+            if (!ParseCompound(next))
+                return false;
+            complex.combinators.push_back(comb);
+            complex.parts.push_back(std::move(next));
+        }
+        int ids = 0, classes = 0, types = 0;
+        for (const auto& p : complex.parts)
+        {
+            ids += p.id.empty() ? 0 : 1;
+            classes += static_cast<int>(p.classes.size() + p.attributes.size() + p.pseudos.size());
+            types += p.tag.empty() ? 0 : 1;
+        }
+        complex.specificity = ids * 10000 + classes * 100 + types;
+        return true;
+    }
+
+    bool ParseCompound(CompoundSelector& c)
+    {
+        bool any = false;
+        if (pos_ < s_.size() && s_[pos_] == '*')
+        {
+            ++pos_;
+            any = true;
+        }
+        else if (pos_ < s_.size() && IsNameChar(s_[pos_]))
+        {
+            c.tag = Lower(Name());
+            any = true;
+        }
+        while (pos_ < s_.size())
+        {
+            char ch = s_[pos_];
+            if (ch == '#')
+            {
+                ++pos_;
+                c.id = Name();
+                if (c.id.empty())
+                    return false;
+            }
+            else if (ch == '.')
+            {
+                ++pos_;
+                std::string cls = Name();
+                if (cls.empty())
+                    return false;
+                c.classes.push_back(cls);
+            }
+            else if (ch == '[')
+            {
+                ++pos_;
+                if (!ParseAttribute(c))
+                    return false;
+            }
+            else if (ch == ':')
+            {
+                ++pos_;
+                if (pos_ < s_.size() && s_[pos_] == ':')
+                    ++pos_;
+                std::string name = Lower(Name());
+                c.pseudos.push_back(PseudoFor(name));
+                if (pos_ < s_.size() && s_[pos_] == '(')
+                {
+                    size_t close = s_.find(')', pos_);
+                    if (close == std::string::npos)
+                        return false;
+                    pos_ = close + 1;
+                    c.pseudos.back() = PseudoClass::Never;
+                }
+            }
+            else
+            {
+                break;
+            }
+            any = true;
+        }
+        return any;
+    }
+
+    static PseudoClass PseudoFor(const std::string& n)
+    {
+        if (n == "hover") return PseudoClass::Hover;
+        if (n == "active") return PseudoClass::Active;
+        if (n == "focus") return PseudoClass::Focus;
+        if (n == "disabled") return PseudoClass::Disabled;
+        if (n == "enabled") return PseudoClass::Enabled;
+        if (n == "checked") return PseudoClass::Checked;
+        if (n == "link") return PseudoClass::Link;
+        if (n == "visited") return PseudoClass::Visited;
+        if (n == "current") return PseudoClass::Current;
+        if (n == "expanded") return PseudoClass::Expanded;
+        if (n == "collapsed") return PseudoClass::Collapsed;
+        if (n == "first-child") return PseudoClass::FirstChild;
+        if (n == "last-child") return PseudoClass::LastChild;
+        if (n == "empty") return PseudoClass::Empty;
+        if (n == "root") return PseudoClass::Root;
+        return PseudoClass::Never;
+    }
+
+    bool ParseAttribute(CompoundSelector& c)
+    {
+        SkipSpace();
+        AttributeCondition cond;
+        cond.name = Lower(Name());
+        if (cond.name.empty())
+            return false;
+        SkipSpace();
+        if (pos_ >= s_.size())
+            return false;
+        if (s_[pos_] == ']')
+        {
+            ++pos_;
+            c.attributes.push_back(cond);
+            return true;
+        }
+        char op = s_[pos_];
+        if (op == '=')
+        {
+            cond.op = AttributeCondition::Equals;
+            ++pos_;
+        }
+        else if (pos_ + 1 < s_.size() && s_[pos_ + 1] == '=')
+        {
+            switch (op)
+            {
+            case '~': cond.op = AttributeCondition::Includes; break;
+            case '|': cond.op = AttributeCondition::DashMatch; break;
+            case '^': cond.op = AttributeCondition::Prefix; break;
+            case '$': cond.op = AttributeCondition::Suffix; break;
+            case '*': cond.op = AttributeCondition::Substring; break;
+            default: return false;
+            }
+            pos_ += 2;
+        }
+        else
+        {
+            return false;
+        }
+        SkipSpace();
+        if (pos_ < s_.size() && (s_[pos_] == '"' || s_[pos_] == '\''))
+        {
+            char q = s_[pos_++];
+            size_t end = s_.find(q, pos_);
+            if (end == std::string::npos)
+                return false;
+            cond.value = s_.substr(pos_, end - pos_);
+            pos_ = end + 1;
+        }
+        else
+        {
+            size_t start = pos_;
+            while (pos_ < s_.size() && s_[pos_] != ']' && !std::isspace(static_cast<unsigned char>(s_[pos_])))
+                ++pos_;
+            cond.value = s_.substr(start, pos_ - start);
+        }
+        SkipSpace();
+        if (pos_ >= s_.size() || s_[pos_] != ']')
+            return false;
+        ++pos_;
+        c.attributes.push_back(cond);
+        return true;
+    }
+
+    const std::string& s_;
+    size_t pos_ = 0;
+};
+
+bool IsDisabled(const Node* e)
+{
+    for (const Node* p = e; p; p = p->Parent())
+        if (p->State() & ENGINE_STATE_DISABLED)
+            return true;
+    return false;
+}
+
+bool AttributeMatches(const AttributeCondition& cond, const Node* e)
+{
+    const std::wstring* raw = e->Attribute(cond.name);
+    if (!raw)
+        return false;
+    if (cond.op == AttributeCondition::Exists)
+        return true;
+    std::string v = EncodeUtf8(*raw);
+    const std::string& want = cond.value;
+    switch (cond.op)
+    {
+    case AttributeCondition::Equals: return v == want;
+    case AttributeCondition::Includes:
+    {
+        size_t i = 0;
+        while (i < v.size())
+        {
+            while (i < v.size() && std::isspace(static_cast<unsigned char>(v[i])))
+                ++i;
+            size_t start = i;
+            while (i < v.size() && !std::isspace(static_cast<unsigned char>(v[i])))
+                ++i;
+            if (i > start && v.compare(start, i - start, want) == 0 && i - start == want.size())
+                return true;
+        }
+        return false;
+    }
+    case AttributeCondition::DashMatch: return v == want || v.compare(0, want.size() + 1, want + "-") == 0;
+    case AttributeCondition::Prefix: return !want.empty() && v.compare(0, want.size(), want) == 0;
+    case AttributeCondition::Suffix:
+        return !want.empty() && v.size() >= want.size() && v.compare(v.size() - want.size(), want.size(), want) == 0;
+    case AttributeCondition::Substring: return !want.empty() && v.find(want) != std::string::npos;
+    default: return false;
+    }
+}
+
+bool PseudoMatches(PseudoClass p, const Node* e)
+{
+    unsigned s = e->State();
+    switch (p)
+    {
+    case PseudoClass::Hover: return (s & ENGINE_STATE_HOVER) != 0;
+    case PseudoClass::Active: return (s & ENGINE_STATE_ACTIVE) != 0;
+    case PseudoClass::Focus: return (s & ENGINE_STATE_FOCUS) != 0;
+    case PseudoClass::Disabled: return IsDisabled(e);
+    case PseudoClass::Enabled: return !IsDisabled(e);
+    case PseudoClass::Checked: return (s & ENGINE_STATE_CHECKED) != 0;
+    case PseudoClass::Link: return (s & ENGINE_STATE_LINK) != 0 || (e->Tag() == "a" && e->Attribute("href"));
+    case PseudoClass::Visited: return (s & ENGINE_STATE_VISITED) != 0;
+    case PseudoClass::Current: return (s & ENGINE_STATE_CURRENT) != 0;
+    case PseudoClass::Expanded: return (s & ENGINE_STATE_EXPANDED) != 0;
+    case PseudoClass::Collapsed: return (s & ENGINE_STATE_COLLAPSED) != 0;
+    case PseudoClass::FirstChild:
+    {
+        const Node* parent = e->Parent();
+        if (!parent)
+            return false;
+        for (const Node* c : parent->Children())
+            if (c->IsElement())
+                return c == e;
+        return false;
+    }
+    case PseudoClass::LastChild:
+    {
+        const Node* parent = e->Parent();
+        if (!parent)
+            return false;
+        for (auto it = parent->Children().rbegin(); it != parent->Children().rend(); ++it)
+            if ((*it)->IsElement())
+                return *it == e;
+        return false;
+    }
+    case PseudoClass::Empty:
+        for (const Node* c : e->Children())
+            if (c->IsElement() || !c->Text().empty())
+                return false;
+        return true;
+    case PseudoClass::Root: return e->Parent() == nullptr;
+    default: return false;
+    }
+}
+
+bool MatchFrom(const ComplexSelector& sel, size_t index, const Node* e)
+{
+    if (!MatchesCompound(sel.parts[index], e))
+        return false;
+    if (index == 0)
+        return true;
+    if (sel.combinators[index - 1] == ComplexSelector::Child)
+    {
+        const Node* parent = e->Parent();
+        return parent && MatchFrom(sel, index - 1, parent);
+    }
+    for (const Node* a = e->Parent(); a; a = a->Parent())
+        if (MatchFrom(sel, index - 1, a))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool ParseSelectorList(const std::string& text, std::vector<ComplexSelector>& out)
+{
+    out.clear();
+    SelectorParser parser(text);
+    if (!parser.ParseList(out))
+    {
+        out.clear();
+        return false;
+    }
+    return !out.empty();
+}
+
+bool MatchesCompound(const CompoundSelector& c, const Node* e)
+{
+    if (!e || !e->IsElement())
+        return false;
+    if (!c.tag.empty() && c.tag != e->Tag())
+        return false;
+    if (!c.id.empty() && c.id != e->Id())
+        return false;
+    for (const auto& cls : c.classes)
+    {
+        bool found = false;
+        for (const auto& have : e->Classes())
+            if (have == cls)
+            {
+                found = true;
+                break;
+            }
+        if (!found)
+            return false;
+    }
+    for (const auto& a : c.attributes)
+        if (!AttributeMatches(a, e))
+            return false;
+    for (PseudoClass p : c.pseudos)
+        if (!PseudoMatches(p, e))
+            return false;
+    return true;
+}
+
+bool Matches(const ComplexSelector& selector, const Node* element)
+{
+    return !selector.parts.empty() && MatchFrom(selector, selector.parts.size() - 1, element);
+}
+
+bool MatchesAny(const std::vector<ComplexSelector>& list, const Node* element)
+{
+    for (const auto& s : list)
+        if (Matches(s, element))
+            return true;
+    return false;
+}
+
+}  // namespace html_engine

@@ -1,0 +1,92 @@
+// Computed style of an element: the typed values layout and painting use, plus the winning declared
+// text of every property (for EngineGetStyle).
+#pragma once
+
+#include "html_engine/src/platform/platform.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace html_engine {
+
+struct Length
+{
+    enum Unit : uint8_t { Auto, Px, Percent, Share, Number };   // Share: the %% unit (a share of free space)
+    Unit unit = Auto;
+    float value = 0;
+
+    static Length Pixels(float v) { return {Px, v}; }
+    bool IsAuto() const { return unit == Auto; }
+    bool IsFixed() const { return unit == Px; }
+    // Pixels against a reference size (for percentages); `fallback` for auto and shares.
+    int Resolve(int reference, int fallback = 0) const;
+};
+
+enum class Display : uint8_t { None, Block, Inline, InlineBlock, ListItem };
+enum class Flow : uint8_t { Vertical, Horizontal };
+enum class Position : uint8_t { Static, Relative, Absolute, Fixed };
+enum class Visibility : uint8_t { Visible, Hidden, Collapse };
+enum class TextAlign : uint8_t { Left, Center, Right };
+enum class WhiteSpace : uint8_t { Normal, NoWrap, Pre };
+enum class Overflow : uint8_t { Visible, Hidden, Auto, Scroll };
+
+struct ImageLayer
+{
+    std::wstring url;             // resolved; empty: none
+    Length x = Length::Pixels(0), y = Length::Pixels(0);
+    std::string repeat = "repeat";
+};
+
+struct ComputedStyle
+{
+    Display display = Display::Inline;
+    Flow flow = Flow::Vertical;
+    Position position = Position::Static;
+    Visibility visibility = Visibility::Visible;
+    Length top, right, bottom, left;
+    Length width, height, minWidth, minHeight;
+    Length maxWidth{Length::Auto, 0}, maxHeight{Length::Auto, 0};
+    Length margin[4] = {Length::Pixels(0), Length::Pixels(0), Length::Pixels(0), Length::Pixels(0)};   // t r b l
+    Length padding[4] = {Length::Pixels(0), Length::Pixels(0), Length::Pixels(0), Length::Pixels(0)};
+    int borderWidth[4] = {0, 0, 0, 0};
+    bool borderVisible[4] = {false, false, false, false};
+    Color borderColor[4];
+    Color color{0, 0, 0, 255};
+    Color backgroundColor{0, 0, 0, 0};
+    ImageLayer backgroundImage;
+    ImageLayer foregroundImage;
+    FontSpec font;
+    Length lineHeight;            // Auto = normal, Px, or Number (a factor of the font size)
+    TextAlign textAlign = TextAlign::Left;
+    WhiteSpace whiteSpace = WhiteSpace::Normal;
+    bool ellipsis = false;        // text-overflow: ellipsis
+    Overflow overflowX = Overflow::Visible, overflowY = Overflow::Visible;
+    std::string behavior;
+    std::string styleSet;
+    bool colorSetExplicitly = false;
+    std::vector<std::pair<std::string, std::string>> declared;   // winning declarations, by property
+
+    bool IsHidden() const { return display == Display::None || visibility == Visibility::Collapse; }
+    bool IsInlineLevel() const { return display == Display::Inline || display == Display::InlineBlock; }
+    bool IsOutOfFlow() const { return position == Position::Absolute || position == Position::Fixed; }
+    int LineHeightPx(int fontHeight) const;
+};
+
+// Starts a style for a child of `parent` (null for the root): inherited properties copied, the rest
+// initial.
+void InitStyle(ComputedStyle& style, const ComputedStyle* parent);
+
+// Applies one declaration. Font size is applied before other properties by the caller so that em
+// lengths resolve against the element's own font size.
+void ApplyDeclaration(ComputedStyle& style, const ComputedStyle* parent, const std::string& name,
+                      const std::string& value);
+
+bool ParseColor(const std::string& text, Color& out);
+bool ParseLength(const std::string& text, float fontSize, Length& out);
+
+// The text EngineGetStyle reports for a property when nothing declared it.
+std::string DescribeProperty(const ComputedStyle& style, const std::string& name);
+
+}  // namespace html_engine

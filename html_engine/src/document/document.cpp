@@ -1,0 +1,361 @@
+#include "html_engine/src/document/document.h"
+
+#include "html_engine/engine.h"
+#include "html_engine/src/document/url.h"
+#include "html_engine/src/dom/utf.h"
+#include "html_engine/src/html/html_parser.h"
+#include "html_engine/src/layout/layout.h"
+
+#include <algorithm>
+
+namespace html_engine {
+
+namespace {
+
+std::string LowerNarrow(const std::wstring& w)
+{
+    std::string s;
+    for (wchar_t c : w)
+        s.push_back(c < 0x80 ? static_cast<char>(std::tolower(static_cast<int>(c))) : '?');
+    return s;
+}
+
+bool IsStyleSheetLink(const Node* link)
+{
+    const std::wstring* rel = link->Attribute("rel");
+    const std::wstring* href = link->Attribute("href");
+    if (!href || href->empty())
+        return false;
+    if (rel)
+        return LowerNarrow(*rel).find("stylesheet") != std::string::npos;
+    const std::wstring* type = link->Attribute("type");
+    return type && LowerNarrow(*type) == "text/css";
+}
+
+template <typename F>
+void Walk(Node* node, F&& f)
+{
+    f(node);
+    for (Node* c : node->Children())
+        Walk(c, f);
+}
+
+}  // namespace
+
+Document::Document(std::shared_ptr<Platform> platform) : platform_(std::move(platform))
+{
+    if (!platform_)
+        platform_ = DefaultPlatform();
+    root_ = Node::CreateElement("html");
+    root_->SetDocumentOfRoot(this);
+}
+
+Document::~Document()
+{
+    root_->SetDocumentOfRoot(nullptr);
+    root_->Release();
+}
+
+bool Document::Request(const std::wstring& uri, unsigned type, Node* principal, std::vector<uint8_t>& data)
+{
+    data.clear();
+    if (!host_)
+        return false;
+    const std::wstring* prevUri = pendingUri_;
+    std::vector<uint8_t>* prevData = pendingData_;
+    bool prevAnswered = pendingAnswered_;
+    pendingUri_ = &uri;
+    pendingData_ = &data;
+    pendingAnswered_ = false;
+    host_->RequestResource(uri, type, principal);
+    bool answered = pendingAnswered_;
+    pendingUri_ = prevUri;
+    pendingData_ = prevData;
+    pendingAnswered_ = prevAnswered;
+    return answered && !data.empty();
+}
+
+bool Document::ProvideData(const std::wstring& uri, const uint8_t* data, size_t size)
+{
+    if (pendingUri_ && *pendingUri_ == uri)
+    {
+        pendingAnswered_ = true;
+        if (data && size)
+            pendingData_->assign(data, data + size);
+        return true;
+    }
+    // A late answer for an image.
+    auto it = images_.find(uri);
+    if (it != images_.end() && data && size)
+    {
+        it->second = platform_->DecodeImage(data, size);
+        MarkDirty();
+        return true;
+    }
+    return it != images_.end();
+}
+
+void Document::Load(const uint8_t* html, size_t size, const std::wstring& baseUrl)
+{
+    root_->SetDocumentOfRoot(nullptr);
+    root_->Release();
+    root_ = Node::CreateElement("html");
+    root_->SetDocumentOfRoot(this);
+    baseUrl_ = baseUrl;
+    sheets_.clear();
+    images_.clear();
+    loadedFonts_.clear();
+    sheetsChanged_ = true;
+    MarkDirty();
+
+    ParseDocument(DecodeUtf8(html, size), root_);
+
+    // Style sheets in document order: linked ones and <style> elements.
+    std::vector<std::shared_ptr<StyleSheet>> sheets;
+    std::vector<Node*> sources;
+    Walk(root_, [&](Node* n) {
+        if (n->IsElement() && ((n->Tag() == "link" && IsStyleSheetLink(n)) || n->Tag() == "style"))
+            sources.push_back(n);
+    });
+    for (Node* n : sources)
+    {
+        if (n->Tag() == "link")
+            LoadSheet(ResolveUrl(baseUrl_, *n->Attribute("href")), sheets, 0);
+        else
+            AddSheet(ParseStyleSheet(EncodeUtf8(InnerText(n)), baseUrl_), sheets, 0);
+    }
+    sheets_ = std::move(sheets);
+
+    // Fonts of @font-face rules.
+    for (const auto& sheet : sheets_)
+        for (const FontFace& face : sheet->fontFaces)
+        {
+            if (face.url.empty() || std::find(loadedFonts_.begin(), loadedFonts_.end(), face.url) != loadedFonts_.end())
+                continue;
+            loadedFonts_.push_back(face.url);
+            std::vector<uint8_t> data;
+            if (Request(face.url, ENGINE_RESOURCE_FONT, root_, data))
+                platform_->AddFont(DecodeUtf8(face.family), data.data(), data.size());
+        }
+
+    // Images: <img> in document order, then those the style sheets name.
+    OnNodesInserted(root_);
+    for (const auto& sheet : sheets_)
+        for (const auto& url : sheet->imageUrls)
+            RequestImage(url, root_);
+}
+
+void Document::LoadSheet(const std::wstring& url, std::vector<std::shared_ptr<StyleSheet>>& into, int depth)
+{
+    if (depth > 8)
+        return;
+    for (const auto& s : into)
+        if (s->url == url)
+            return;
+    std::vector<uint8_t> data;
+    if (!Request(url, ENGINE_RESOURCE_STYLE, root_, data))
+        return;
+    AddSheet(ParseStyleSheet(std::string(data.begin(), data.end()), url), into, depth);
+}
+
+void Document::AddSheet(std::shared_ptr<StyleSheet> sheet, std::vector<std::shared_ptr<StyleSheet>>& into, int depth)
+{
+    for (const auto& import : sheet->imports)
+        LoadSheet(import, into, depth + 1);
+    into.push_back(std::move(sheet));
+}
+
+void Document::RequestImage(const std::wstring& url, Node* principal)
+{
+    if (url.empty() || images_.count(url))
+        return;
+    images_[url] = nullptr;
+    std::vector<uint8_t> data;
+    if (Request(url, ENGINE_RESOURCE_IMAGE, principal, data))
+        images_[url] = platform_->DecodeImage(data.data(), data.size());
+}
+
+void Document::OnNodesInserted(Node* subtreeRoot)
+{
+    if (!subtreeRoot)
+        return;
+    Walk(subtreeRoot, [&](Node* n) {
+        if (n->IsElement() && n->Tag() == "img")
+            if (const std::wstring* src = n->Attribute("src"))
+                if (!src->empty())
+                    RequestImage(ResolveUrl(baseUrl_, *src), n);
+    });
+}
+
+const Image* Document::FindImage(const std::wstring& url) const
+{
+    auto it = images_.find(url);
+    return it == images_.end() ? nullptr : it->second.get();
+}
+
+void Document::SetMediaVars(const std::map<std::wstring, std::wstring>& vars)
+{
+    for (const auto& v : vars)
+        mediaVars_[v.first] = v.second;
+    sheetsChanged_ = true;
+    MarkDirty();
+}
+
+void Document::MarkDirty()
+{
+    bool was = dirty_;
+    dirty_ = true;
+    if (!was && host_)
+        host_->Invalidate();
+}
+
+void Document::Restyle(Node* node, const ComputedStyle* parent, bool force)
+{
+    if (node->IsText())
+    {
+        node->styleDirty = false;
+        return;
+    }
+    if (force || node->styleDirty)
+    {
+        node->SetStyle(resolver_.Compute(node, parent));
+        force = true;
+    }
+    node->styleDirty = false;
+    if (force || node->descendantStyleDirty)
+        for (Node* c : node->Children())
+            Restyle(c, node->Style(), force);
+    node->descendantStyleDirty = false;
+}
+
+void Document::UpdateStyles()
+{
+    bool force = false;
+    if (sheetsChanged_)
+    {
+        resolver_.SetSheets(sheets_, mediaVars_);
+        sheetsChanged_ = false;
+        force = true;
+    }
+    if (force || root_->styleDirty || root_->descendantStyleDirty)
+        Restyle(root_, nullptr, force);
+}
+
+void Document::SetViewport(int width, int height)
+{
+    if (width != viewportWidth_ || height != viewportHeight_)
+    {
+        viewportWidth_ = width;
+        viewportHeight_ = height;
+        MarkDirty();
+    }
+}
+
+void Document::RunLayout(int width, int height)
+{
+    UpdateStyles();
+    LayoutContext ctx{platform_.get(), this};
+    LayoutTree(ctx, root_, width, height);
+    laidOutWidth_ = width;
+    laidOutHeight_ = height;
+    ++layoutCount_;
+    dirty_ = false;
+}
+
+void Document::EnsureLayout()
+{
+    int width = viewportWidth_;
+    int height = viewportHeight_;
+    if (width <= 0)
+    {
+        width = MinContentWidth();
+        height = 0;
+    }
+    if (dirty_ || width != laidOutWidth_ || height != laidOutHeight_)
+        RunLayout(width, height);
+}
+
+int Document::MinContentWidth()
+{
+    UpdateStyles();
+    LayoutContext ctx{platform_.get(), this};
+    return html_engine::MinContentWidth(ctx, root_);
+}
+
+int Document::MinContentHeight(int width)
+{
+    if (dirty_ || width != laidOutWidth_ || laidOutHeight_ != 0)
+        RunLayout(width, 0);
+    const Box& b = root_->box;
+    const ComputedStyle* s = root_->Style();
+    int margins = s ? s->margin[0].Resolve(width) + s->margin[2].Resolve(width) : 0;
+    return b.border.h + margins;
+}
+
+static void ScrollOffset(const Node* node, int& dy)
+{
+    for (const Node* p = node->Parent(); p; p = p->Parent())
+        if (p->box.scrolls)
+            dy += p->box.scrollY;
+}
+
+Rect Document::ClientRect(const Node* node)
+{
+    EnsureLayout();
+    if (!node || node->OwnerDocument() != this || !node->box.laidOut)
+        return Rect{};
+    int dy = 0;
+    ScrollOffset(node, dy);
+    Rect r = node->box.border;
+    r.y -= dy;
+    return r;
+}
+
+static Node* HitTestNode(Node* node, int x, int y)
+{
+    if (node->IsText() || !node->box.laidOut)
+        return nullptr;
+    const Box& b = node->box;
+    if (b.clips && !b.paddingBox().contains(x, y))
+        return b.border.contains(x, y) ? node : nullptr;
+    int cy = y + (b.scrolls ? b.scrollY : 0);
+    const auto& children = node->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+    {
+        Node* c = *it;
+        if (c->IsText())
+            continue;
+        if (Node* hit = HitTestNode(c, x, cy))
+            return hit;
+    }
+    const ComputedStyle* s = node->Style();
+    if (b.border.contains(x, y) && s && s->visibility == Visibility::Visible)
+        return node;
+    return nullptr;
+}
+
+Node* Document::HitTest(int x, int y)
+{
+    EnsureLayout();
+    Node* hit = HitTestNode(root_, x, y);
+    return hit ? hit : root_;
+}
+
+void Document::SetScroll(Node* container, int y)
+{
+    EnsureLayout();
+    if (!container || !container->box.scrolls)
+        return;
+    Box& b = container->box;
+    int viewport = b.paddingBox().h;
+    int maxScroll = std::max(0, b.contentHeight - viewport);
+    int clamped = std::max(0, std::min(y, maxScroll));
+    if (clamped != b.scrollY)
+    {
+        b.scrollY = clamped;
+        if (host_)
+            host_->Invalidate();
+    }
+}
+
+}  // namespace html_engine

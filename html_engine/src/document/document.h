@@ -1,0 +1,113 @@
+// One loaded page: its element tree, style sheets, media variables, resources (images, fonts) and the
+// dirty flag that makes style and layout run once before the next measure, hit test or paint.
+//
+// For the window half (E2): a window's Document is reached through FindWindowState(hwnd)->document
+// (html_engine/src/api/window_state.h). Call SetViewport() on WM_SIZE, EnsureLayout() before painting
+// or hit testing (it does nothing when nothing changed), PaintDocument() (layout/paint.h) to draw,
+// HitTest() for the element under a client point, SetScroll() to scroll a scroll container, and
+// ClientRect() for an element's border box in client coordinates. Changing element state
+// (hover/active/focus) goes through Node::SetStateBits + InvalidateStyle, as EngineSetElementState does.
+#pragma once
+
+#include "html_engine/src/css/cascade.h"
+#include "html_engine/src/dom/node.h"
+#include "html_engine/src/platform/platform.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace html_engine {
+
+// What a document asks of the window that shows it.
+class DocumentHost
+{
+public:
+    virtual ~DocumentHost() = default;
+    // Asks for a resource (EngineResourceType); the answer may arrive through Document::ProvideData
+    // before this returns.
+    virtual void RequestResource(const std::wstring& uri, unsigned type, Node* principal) = 0;
+    // The page changed and must be repainted.
+    virtual void Invalidate() {}
+};
+
+class Document
+{
+public:
+    explicit Document(std::shared_ptr<Platform> platform);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    void SetHost(DocumentHost* host) { host_ = host; }
+
+    // Parses the page and requests every linked style sheet, font and image (synchronously).
+    void Load(const uint8_t* html, size_t size, const std::wstring& baseUrl);
+
+    Node* Root() const { return root_; }
+    const std::wstring& BaseUrl() const { return baseUrl_; }
+    Platform& GetPlatform() { return *platform_; }
+
+    // The answer to a resource request (EngineDataReady). Null or size 0: missing.
+    bool ProvideData(const std::wstring& uri, const uint8_t* data, size_t size);
+
+    // Media variables for @media conditions (set or replace each given one).
+    void SetMediaVars(const std::map<std::wstring, std::wstring>& vars);
+    const std::map<std::wstring, std::wstring>& MediaVars() const { return mediaVars_; }
+
+    // Something changed: style and layout are redone before the next measure or paint.
+    void MarkDirty();
+    bool IsDirty() const { return dirty_; }
+
+    // Called after new nodes entered the tree (fragments, inserted elements): requests their images.
+    void OnNodesInserted(Node* subtreeRoot);
+
+    // Style and layout.
+    void UpdateStyles();
+    void SetViewport(int width, int height);
+    void EnsureLayout();                    // at the viewport size (the minimum content width when none)
+    int MinContentWidth();
+    int MinContentHeight(int width);
+    int LayoutCount() const { return layoutCount_; }
+
+    // Geometry in window client coordinates (scroll offsets applied).
+    Node* HitTest(int x, int y);
+    Rect ClientRect(const Node* node);
+    void SetScroll(Node* container, int y);  // clamped to the container's scroll range
+
+    const Image* FindImage(const std::wstring& url) const;
+
+private:
+    void LoadSheet(const std::wstring& url, std::vector<std::shared_ptr<StyleSheet>>& into, int depth);
+    void AddSheet(std::shared_ptr<StyleSheet> sheet, std::vector<std::shared_ptr<StyleSheet>>& into, int depth);
+    void RequestImage(const std::wstring& url, Node* principal);
+    bool Request(const std::wstring& uri, unsigned type, Node* principal, std::vector<uint8_t>& data);
+    void Restyle(Node* node, const ComputedStyle* parent, bool force);
+    void RunLayout(int width, int height);
+
+    std::shared_ptr<Platform> platform_;
+    DocumentHost* host_ = nullptr;
+    Node* root_ = nullptr;
+    std::wstring baseUrl_;
+    std::vector<std::shared_ptr<StyleSheet>> sheets_;
+    std::map<std::wstring, std::wstring> mediaVars_;
+    StyleResolver resolver_;
+    bool sheetsChanged_ = true;
+    std::map<std::wstring, std::shared_ptr<Image>> images_;   // null: requested, missing
+    std::vector<std::wstring> loadedFonts_;
+
+    // The request being answered.
+    const std::wstring* pendingUri_ = nullptr;
+    std::vector<uint8_t>* pendingData_ = nullptr;
+    bool pendingAnswered_ = false;
+
+    bool dirty_ = true;
+    int viewportWidth_ = 0, viewportHeight_ = 0;
+    int laidOutWidth_ = -1, laidOutHeight_ = -1;
+    int layoutCount_ = 0;
+};
+
+}  // namespace html_engine
