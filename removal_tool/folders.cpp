@@ -68,6 +68,8 @@ void ForEachEntry(const std::wstring& folder, Visit visit)
 
 void DeleteFolderRecursive(const std::wstring& folder, FailedDeletions& failed)
 {
+    if (folder.empty())
+        return; // "*" alone would list the current folder
     if (IsReparsePointFolder(folder)) {
         RemoveFolder(folder, WithoutClosingBackslash(folder), failed);
         return;
@@ -90,6 +92,8 @@ void DeleteFolderRecursive(const std::wstring& folder, FailedDeletions& failed)
 
 void CollectFolderRecursive(const std::wstring& folder, FoundFiles& found)
 {
+    if (folder.empty())
+        return;
     if (!IsReparsePointFolder(folder)) {
         ForEachEntry(folder, [&](const WIN32_FIND_DATAW& entry) {
             const std::wstring path = folder + entry.cFileName;

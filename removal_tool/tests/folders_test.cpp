@@ -1,5 +1,7 @@
 #include "removal_tool/folders.h"
 
+#include "removal_tool/tests/system_test_data.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,21 +10,10 @@
 #include <string>
 
 using namespace RemovalTool;
+using namespace RemovalToolTests;
 
 namespace
 {
-
-std::wstring TestDataFolder()
-{
-    wchar_t buffer[MAX_PATH] = {};
-    const DWORD length = ::GetEnvironmentVariableW(L"VELK_TEST_DATA", buffer, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::wstring(buffer) + L"\\removal_tool\\" : L"";
-}
-
-bool Exists(const std::wstring& path)
-{
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 void WriteFile(const std::wstring& path)
 {
@@ -43,7 +34,7 @@ protected:
         ASSERT_GT(::GetTempPathW(MAX_PATH, temp), 0u);
         m_root = std::wstring(temp) + L"VelkFolderTest\\";
         FailedDeletions ignored;
-        if (Exists(m_root))
+        if (PathExists(m_root))
             DeleteFolderRecursive(m_root, ignored);
         ASSERT_TRUE(::CreateDirectoryW(m_root.c_str(), nullptr));
     }
@@ -90,7 +81,28 @@ TEST_F(FoldersTest, AnEmptyFolderIsListedAloneAndDeletedWithoutFailures)
     FailedDeletions failed;
     DeleteFolderRecursive(empty, failed);
     EXPECT_TRUE(failed.empty());
-    EXPECT_FALSE(Exists(empty));
+    EXPECT_FALSE(PathExists(empty));
+}
+
+// An empty path is what a folder builder gives when the shell cannot name the folder; "*" alone would
+// list the current folder.
+TEST_F(FoldersTest, AnEmptyPathTouchesNothing)
+{
+    const std::wstring current = Make(L"Current\\");
+    const std::wstring file = Make(L"Current\\file.txt");
+    wchar_t previous[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(::SetCurrentDirectoryW(current.c_str()));
+
+    FailedDeletions failed;
+    DeleteFolderRecursive(L"", failed);
+    FoundFiles found;
+    CollectFolderRecursive(L"", found);
+
+    ::SetCurrentDirectoryW(previous);
+    EXPECT_TRUE(PathExists(file));
+    EXPECT_TRUE(failed.empty());
+    EXPECT_TRUE(found.empty());
 }
 
 TEST_F(FoldersTest, DeletesATreeCompletely)
@@ -104,7 +116,7 @@ TEST_F(FoldersTest, DeletesATreeCompletely)
     FailedDeletions failed;
     DeleteFolderRecursive(f, failed);
     EXPECT_TRUE(failed.empty());
-    EXPECT_FALSE(Exists(f));
+    EXPECT_FALSE(PathExists(f));
 }
 
 TEST_F(FoldersTest, RecordsUndeletableFilesAndEveryFolderAboveThem)
@@ -129,8 +141,8 @@ TEST_F(FoldersTest, RecordsUndeletableFilesAndEveryFolderAboveThem)
         {f, ERROR_DIR_NOT_EMPTY},
     };
     EXPECT_EQ(expected, failed);
-    EXPECT_FALSE(Exists(deletable));
-    EXPECT_TRUE(Exists(readOnly));
+    EXPECT_FALSE(PathExists(deletable));
+    EXPECT_TRUE(PathExists(readOnly));
     ::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -141,10 +153,10 @@ class FolderLinksTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const std::wstring data = TestDataFolder();
+        const std::wstring data = SystemTestData();
         ASSERT_FALSE(data.empty()) << "VELK_TEST_DATA is not set";
         m_links = data + L"links\\";
-        ASSERT_TRUE(Exists(Precious())) << "test data missing";
+        ASSERT_TRUE(PathExists(Precious())) << "test data missing";
         ASSERT_NE(0u, ::GetFileAttributesW((m_links + L"victim\\link").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT)
             << "the link does not show as a reparse point";
     }
@@ -163,12 +175,12 @@ TEST_F(FolderLinksTest, DeletingAFolderNeverDeletesWhatALinkInItPointsTo)
     FailedDeletions failed;
     DeleteFolderRecursive(victim, failed);
 
-    EXPECT_TRUE(Exists(Precious()));
-    EXPECT_FALSE(Exists(victim + L"inner.txt"));
+    EXPECT_TRUE(PathExists(Precious()));
+    EXPECT_FALSE(PathExists(victim + L"inner.txt"));
     for (const auto& failure : failed)
         EXPECT_EQ(std::wstring::npos, failure.first.find(L"precious")) << "walked into the link";
     // The link itself is removed, or its removal fails and is recorded like any other.
-    if (Exists(victim + L"link")) {
+    if (PathExists(victim + L"link")) {
         EXPECT_EQ(1u, failed.count(victim + L"link\\"));
         EXPECT_EQ(1u, failed.count(victim));
     } else {
@@ -185,8 +197,8 @@ TEST_F(FolderLinksTest, AStartFolderThatIsALinkIsNotEntered)
 
     FailedDeletions failed;
     DeleteFolderRecursive(start, failed);
-    EXPECT_TRUE(Exists(Precious()));
-    if (Exists(m_links + L"start")) {
+    EXPECT_TRUE(PathExists(Precious()));
+    if (PathExists(m_links + L"start")) {
         EXPECT_EQ(1u, failed.count(start));
     }
 }

@@ -1,6 +1,8 @@
 #include "removal_tool/processes.h"
 #include "removal_tool/product_definition.h"
 
+#include "removal_tool/tests/system_test_data.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,21 +12,10 @@
 #include <vector>
 
 using namespace RemovalTool;
+using namespace RemovalToolTests;
 
 namespace
 {
-
-std::wstring TestDataFolder()
-{
-    wchar_t buffer[MAX_PATH] = {};
-    const DWORD length = ::GetEnvironmentVariableW(L"VELK_TEST_DATA", buffer, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::wstring(buffer) + L"\\removal_tool\\" : L"";
-}
-
-std::wstring Helper()
-{
-    return TestDataFolder() + L"removal_test_helper.exe";
-}
 
 std::wstring Quoted(const std::wstring& path)
 {
@@ -40,7 +31,7 @@ public:
     {
         ::CreateDirectoryW(folder.c_str(), nullptr);
         const std::wstring path = folder + fileName;
-        EXPECT_TRUE(::CopyFileW(Helper().c_str(), path.c_str(), FALSE)) << "copy to " << path.size();
+        EXPECT_TRUE(::CopyFileW(TestHelperProgram().c_str(), path.c_str(), FALSE));
         std::wstring commandLine = Quoted(path) + L" wait";
         STARTUPINFOW startup = {};
         startup.cb = sizeof(startup);
@@ -92,7 +83,7 @@ std::wstring TempFolder(const wchar_t* name)
 
 TEST(TerminateProcessesByName, EndsEveryProcessOfTheExactName)
 {
-    ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(Helper().c_str())) << "helper program missing";
+    ASSERT_TRUE(PathExists(TestHelperProgram())) << "helper program missing";
     const std::wstring name = GetProductDefinition<VelkPdf7>().ProcessName; // "velk.exe"
     std::wstring otherCase = name;
     otherCase[0] = towupper(otherCase[0]);
@@ -119,7 +110,8 @@ TEST(RunProcessAndWait, ReturnsTheProgramsExitCode)
 {
     for (DWORD expected : {0ul, 3ul, 1603ul, 3010ul}) {
         DWORD exitCode = 12345;
-        EXPECT_NE(0, RunProcessAndWait(Quoted(Helper()) + L" exit " + std::to_wstring(expected), exitCode));
+        const std::wstring commandLine = Quoted(TestHelperProgram()) + L" exit " + std::to_wstring(expected);
+        EXPECT_NE(0, RunProcessAndWait(commandLine, exitCode));
         EXPECT_EQ(expected, exitCode);
     }
 }
@@ -138,7 +130,7 @@ TEST(RunProcess, StartsAndReturnsWhileTheProgramRuns)
     const std::wstring folder = TempFolder(L"VelkRunProcess");
     ::CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring name = L"velk-run-process.exe";
-    ASSERT_TRUE(::CopyFileW(Helper().c_str(), (folder + name).c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileW(TestHelperProgram().c_str(), (folder + name).c_str(), FALSE));
 
     EXPECT_NE(0, RunProcess(Quoted(folder + name) + L" wait"));
     EXPECT_EQ(1, CountProcesses(name)) << "the program runs for minutes: it must still be running";

@@ -1,6 +1,8 @@
 #include "removal_tool/processes.h"
 #include "removal_tool/windows_installer.h"
 
+#include "removal_tool/tests/system_test_data.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,6 +10,7 @@
 #include <string>
 
 using namespace RemovalTool;
+using namespace RemovalToolTests;
 
 namespace
 {
@@ -35,18 +38,6 @@ const TestPackage kRestarting = {L"restarting.msi", L"{8C1D7F40-3B2A-4E51-9A0C-5
 
 const wchar_t kUnknownCode[] = L"{8C1D7F40-3B2A-4E51-9A0C-5D2E61B7A999}";
 
-std::wstring TestDataFolder()
-{
-    wchar_t buffer[MAX_PATH] = {};
-    const DWORD length = ::GetEnvironmentVariableW(L"VELK_TEST_DATA", buffer, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::wstring(buffer) + L"\\removal_tool\\" : L"";
-}
-
-bool Exists(const std::wstring& path)
-{
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 DWORD RunMsiexec(const std::wstring& arguments)
 {
     DWORD exitCode = 0xFFFFFFFF;
@@ -56,10 +47,10 @@ DWORD RunMsiexec(const std::wstring& arguments)
 
 void Install(const TestPackage& package)
 {
-    const std::wstring path = TestDataFolder() + package.file;
-    ASSERT_TRUE(Exists(path)) << "test package missing";
+    const std::wstring path = SystemTestData() + package.file;
+    ASSERT_TRUE(PathExists(path)) << "test package missing";
     ASSERT_EQ(0u, RunMsiexec(L"/i \"" + path + L"\""));
-    ASSERT_TRUE(Exists(package.installedFile));
+    ASSERT_TRUE(PathExists(package.installedFile));
 }
 
 InstalledModules Detect(const ModuleUpgradeCodes& upgradeCodes)
@@ -79,7 +70,7 @@ TEST(WindowsInstaller, DetectsAndUninstallsAModuleByItsUpgradeCode)
 
     EXPECT_EQ(0u, UninstallByUpgradeCode(kModule.upgradeCode));
     EXPECT_TRUE(Detect(upgradeCodes).empty());
-    EXPECT_FALSE(Exists(kModule.installedFile));
+    EXPECT_FALSE(PathExists(kModule.installedFile));
 }
 
 TEST(WindowsInstaller, AFailedUninstallGivesMsiexecsCode)
@@ -120,7 +111,7 @@ TEST(WindowsInstaller, AnMsiexecPlantedBesideTheProgramIsNotRun)
     ::GetModuleFileNameW(nullptr, module, MAX_PATH);
     std::wstring planted = module;
     planted = planted.substr(0, planted.rfind(L'\\') + 1) + L"msiexec.exe";
-    ASSERT_TRUE(::CopyFileW((TestDataFolder() + L"removal_test_helper.exe").c_str(), planted.c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileW(TestHelperProgram().c_str(), planted.c_str(), FALSE));
 
     EXPECT_EQ(static_cast<DWORD>(ERROR_UNKNOWN_PRODUCT), UninstallProduct(kUnknownCode));
     ::DeleteFileW(planted.c_str());
