@@ -236,9 +236,11 @@ BOOL EngineStart(HINSTANCE, BOOL)
     return TRUE;
 }
 
-LRESULT EngineWindowProc(HWND, UINT message, WPARAM, LPARAM, BOOL* handled)
+LRESULT EngineWindowProc(HWND, UINT message, WPARAM wParam, LPARAM, BOOL* handled)
 {
     Get().windowProcMessages.push_back(message);
+    if (message == WM_CREATE)
+        Get().createWParam = wParam;
     Get().trace.push_back(std::make_pair(std::string("engine"), message));
     if (Get().throwingMessages.count(message))
         throw std::runtime_error("engine failure");

@@ -51,6 +51,7 @@ struct State
 
     // What the framework did.
     std::vector<UINT> windowProcMessages;
+    WPARAM createWParam = 0;                 // the wParam the engine got with WM_CREATE
     // Who saw which message, in order: the engine writes "engine", tests add their own entries.
     std::vector<std::pair<std::string, UINT>> trace;
     std::map<HWND, WindowHooks> hooks;

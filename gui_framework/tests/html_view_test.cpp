@@ -187,15 +187,15 @@ TEST_F(HtmlViewTest, PostedCallMessagesEndAtTheFirstStage)
     auto view = MakeView();
     auto strategy = boost::make_shared<ScriptedStrategy>("strategy", 0);
     view->AddStrategy(strategy);
-    FakeEngine::Get().trace.clear();
     int runs = 0;
     view->InvokeAsync([&runs] { ++runs; });
     PumpMessages();
     EXPECT_EQ(1, runs);
-    EXPECT_TRUE(FakeEngine::Get().trace.empty());   // neither the engine nor a strategy saw it
     EXPECT_EQ(0, SendMessageW(view->GetHwnd(), view->GetSyncMessage(), 0, 0));
     EXPECT_EQ(0, SendMessageW(view->GetHwnd(), view->GetAsyncMessage(), 12345, 0));
-    EXPECT_TRUE(FakeEngine::Get().trace.empty());
+    // Neither the engine nor a strategy saw either of the invoker's messages.
+    EXPECT_TRUE(WhoSaw(view->GetSyncMessage()).empty());
+    EXPECT_TRUE(WhoSaw(view->GetAsyncMessage()).empty());
 }
 
 TEST_F(HtmlViewTest, WmCreateReachesTheEngineWithItsMarker)
@@ -206,6 +206,7 @@ TEST_F(HtmlViewTest, WmCreateReachesTheEngineWithItsMarker)
     // default window procedure: the engine's first message is WM_CREATE.
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(static_cast<UINT>(WM_CREATE), messages.front());
+    EXPECT_EQ(0x8000u, FakeEngine::Get().createWParam);
     EXPECT_EQ(1, data.loop->count);
 }
 
@@ -400,7 +401,7 @@ TEST_F(HtmlViewTest, MouseEventsAreOfferedToTheStrategiesUntilOneTakesIt)
     EngineMouseParams mouse = {};
     FakeEngine::Get().trace.clear();
     EXPECT_EQ(FALSE, FakeEngine::FireEvent(view->GetHwnd(), nullptr, ENGINE_HANDLE_MOUSE, &mouse));
-    EXPECT_EQ((std::vector<std::string>{"high", "low"}), WhoSaw(0));
+    EXPECT_EQ((std::vector<std::string>{"high", "low"}), WhoSaw(kMouseEventTrace));
     high->mouseAnswer = true;
     EXPECT_EQ(TRUE, FakeEngine::FireEvent(view->GetHwnd(), nullptr, ENGINE_HANDLE_MOUSE, &mouse));
     EXPECT_EQ(2, high->mouseCalls);

@@ -51,6 +51,9 @@ public:
     void Post(GuiFramework::LoopTaskPtr) override {}
 };
 
+// The trace entry of a page mouse event (no window message has this number).
+const UINT kMouseEventTrace = 0xFFFF0001u;
+
 // Records every message it sees under its name; handles the messages it is told to, with their result.
 class ScriptedStrategy : public GuiFramework::IHtmlViewStrategy
 {
@@ -82,7 +85,7 @@ public:
     bool OnMouse(HWND, HELEMENT, EngineMouseParams*) override
     {
         ++mouseCalls;
-        FakeEngine::Get().trace.push_back(std::make_pair(name, 0u));
+        FakeEngine::Get().trace.push_back(std::make_pair(name, kMouseEventTrace));
         return mouseAnswer;
     }
     bool Attach(HWND) override
