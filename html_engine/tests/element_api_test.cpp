@@ -221,7 +221,7 @@ TEST(Loading, RequestsEveryResourceWithResolvedUrls)
         {L"/images/missing.png", ENGINE_RESOURCE_IMAGE}, {L"/images/logo.png", ENGINE_RESOURCE_IMAGE}};
     EXPECT_EQ(got, want);
     // The page loaded on after the missing sheet and image, with the imported rule applied.
-    EXPECT_EQ(page.Style(page.Find("#p"), "color"), L"red");
+    EXPECT_EQ(page.Style(page.Find("#p"), "color"), L"#ff0000");
 }
 
 TEST(Loading, ResolvesAgainstAnotherBase)

@@ -387,13 +387,13 @@ INT EngineGetStyle(HELEMENT element, const char* name, EngineTextReceiver receiv
     std::string key = LowerName(name);
     if (Document* d = n->OwnerDocument())
         d->UpdateStyles();
-    std::string text;
-    bool found = false;
-    for (const Node* p = n; p && !found; p = IsInherited(key) ? p->Parent() : nullptr)
+    std::string text = n->Style() ? DescribeProperty(*n->Style(), key) : std::string();
+    for (const Node* p = n; p && text.empty(); p = IsInherited(key) ? p->Parent() : nullptr)
     {
         const ComputedStyle* s = p->Style();
         if (!s)
             break;
+        bool found = false;
         for (const auto& dcl : s->declared)
             if (dcl.first == key)
             {
@@ -401,9 +401,9 @@ INT EngineGetStyle(HELEMENT element, const char* name, EngineTextReceiver receiv
                 found = true;
                 break;
             }
+        if (found)
+            break;
     }
-    if (!found && n->Style())
-        text = DescribeProperty(*n->Style(), key);
     std::wstring wide = DecodeUtf8(text);
     receiver(wide.c_str(), static_cast<UINT>(wide.size()), tag);
     return ENGINE_OK;

@@ -268,7 +268,8 @@ void Document::EnsureLayout()
     int height = viewportHeight_;
     if (width <= 0)
     {
-        width = MinContentWidth();
+        // No window size yet: keep the width last measured at, else the minimum content width.
+        width = laidOutWidth_ > 0 ? laidOutWidth_ : MinContentWidth();
         height = 0;
     }
     if (dirty_ || width != laidOutWidth_ || height != laidOutHeight_)

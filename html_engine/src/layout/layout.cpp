@@ -1,10 +1,926 @@
 #include "html_engine/src/layout/layout.h"
 
+#include "html_engine/src/css/style.h"
+#include "html_engine/src/document/document.h"
+#include "html_engine/src/document/url.h"
+#include "html_engine/src/dom/controls.h"
 #include "html_engine/src/dom/node.h"
+#include "html_engine/src/platform/platform.h"
+
+#include <algorithm>
+#include <climits>
+#include <cwctype>
+#include <deque>
+#include <string>
+#include <vector>
 
 namespace html_engine {
 
-int LayoutTree(const LayoutContext&, Node*, int, int) { return 0; }
-int MinContentWidth(const LayoutContext&, Node*) { return 0; }
+namespace {
+
+const ComputedStyle& StyleOf(const Node* n)
+{
+    static const ComputedStyle kDefault;
+    const ComputedStyle* s = n->Style();
+    return s ? *s : kDefault;
+}
+
+bool IsHiddenElement(const Node* n) { return n->IsElement() && StyleOf(n).IsHidden(); }
+
+bool IsOutOfFlow(const Node* n) { return n->IsElement() && StyleOf(n).IsOutOfFlow(); }
+
+bool IsInlineLevel(const Node* n) { return n->IsText() || StyleOf(n).IsInlineLevel(); }
+
+bool IsAtom(const Node* n) { return n->IsElement() && StyleOf(n).display == Display::InlineBlock; }
+
+bool IsWhitespace(const std::wstring& t)
+{
+    for (wchar_t c : t)
+        if (!std::iswspace(c))
+            return false;
+    return true;
+}
+
+bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f'; }
+
+void MarkNotLaidOut(Node* n)
+{
+    n->box.laidOut = false;
+    n->box.runs.clear();
+    for (Node* c : n->Children())
+        if (c->IsElement())
+            MarkNotLaidOut(c);
+}
+
+void Translate(Node* n, int dx, int dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    Box& b = n->box;
+    b.border.x += dx;
+    b.border.y += dy;
+    for (TextRun& r : b.runs)
+    {
+        r.rect.x += dx;
+        r.rect.y += dy;
+        r.baseline += dy;
+    }
+    for (Node* c : n->Children())
+        if (c->IsElement() && c->box.laidOut)
+            Translate(c, dx, dy);
+}
+
+struct Edges
+{
+    int margin[4] = {0, 0, 0, 0};
+    int border[4] = {0, 0, 0, 0};
+    int padding[4] = {0, 0, 0, 0};
+    int Horizontal() const { return border[1] + border[3] + padding[1] + padding[3]; }
+    int Vertical() const { return border[0] + border[2] + padding[0] + padding[2]; }
+};
+
+Edges ResolveEdges(const ComputedStyle& s, int reference)
+{
+    Edges e;
+    for (int i = 0; i < 4; ++i)
+    {
+        e.margin[i] = s.margin[i].Resolve(reference, 0);
+        e.padding[i] = s.padding[i].Resolve(reference, 0);
+        e.border[i] = s.borderVisible[i] ? s.borderWidth[i] : 0;
+    }
+    return e;
+}
+
+struct Intrinsic
+{
+    int min = 0;
+    int max = 0;
+};
+
+// One piece of inline content.
+struct Item
+{
+    enum Kind { Word, Space, Break, Atom } kind;
+    std::wstring text;
+    const Node* owner;   // the element whose style the text takes (inline element or the block)
+    Node* atom = nullptr;
+    bool canWrap = true; // for spaces: a line may break here
+};
+
+class Layouter
+{
+public:
+    Layouter(const LayoutContext& ctx, int viewportWidth, int viewportHeight)
+        : platform_(*ctx.platform), document_(ctx.document), viewportWidth_(viewportWidth), viewportHeight_(viewportHeight)
+    {
+    }
+
+    int Run(Node* root)
+    {
+        std::vector<Node*> rootAbsolutes;
+        absolutes_.push_back(&rootAbsolutes);
+        int height = LayoutBlock(root, 0, 0, viewportWidth_, -1, viewportHeight_ > 0 ? viewportHeight_ : -1);
+        absolutes_.pop_back();
+        Rect cb{0, 0, viewportWidth_, std::max(viewportHeight_, height)};
+        for (Node* a : rootAbsolutes)
+            LayoutAbsolute(a, cb);
+        return height;
+    }
+
+    Intrinsic OuterIntrinsic(Node* n)
+    {
+        const ComputedStyle& s = StyleOf(n);
+        Edges e = ResolveEdges(s, 0);
+        int frame = e.Horizontal() + e.margin[1] + e.margin[3];
+        Intrinsic in;
+        if (s.width.IsFixed())
+        {
+            in.min = in.max = s.width.Resolve(0);
+        }
+        else
+        {
+            in = ContentIntrinsic(n);
+            int minW = s.minWidth.IsFixed() ? s.minWidth.Resolve(0) : 0;
+            in.min = std::max(in.min, minW);
+            in.max = std::max(in.max, minW);
+            if (s.maxWidth.IsFixed())
+            {
+                in.min = std::min(in.min, s.maxWidth.Resolve(0));
+                in.max = std::min(in.max, s.maxWidth.Resolve(0));
+            }
+        }
+        in.min += frame;
+        in.max += frame;
+        return in;
+    }
+
+private:
+    // ----- metrics -----
+    int TextWidth(const FontSpec& f, const std::wstring& t)
+    {
+        return t.empty() ? 0 : platform_.TextWidth(f, t.data(), t.size());
+    }
+
+    // ----- intrinsic widths -----
+    Intrinsic ContentIntrinsic(Node* n)
+    {
+        const ComputedStyle& s = StyleOf(n);
+        Intrinsic in;
+        if (n->Tag() == "select")
+        {
+            int widest = 0;
+            for (Node* o : Options(n))
+                widest = std::max(widest, TextWidth(s.font, InnerText(o)));
+            in.min = in.max = widest + 20;
+            return in;
+        }
+        if (n->Tag() == "img")
+        {
+            in.min = in.max = ImageSize(n).first;
+            return in;
+        }
+        if (s.flow == Flow::Horizontal)
+        {
+            for (Node* c : n->Children())
+                if (c->IsElement() && !IsHiddenElement(c) && !IsOutOfFlow(c))
+                {
+                    Intrinsic ci = OuterIntrinsic(c);
+                    in.min += ci.min;
+                    in.max += ci.max;
+                }
+            return in;
+        }
+        const auto& children = n->Children();
+        size_t i = 0;
+        while (i < children.size())
+        {
+            Node* c = children[i];
+            if (IsHiddenElement(c) || IsOutOfFlow(c))
+            {
+                ++i;
+                continue;
+            }
+            if (!IsInlineLevel(c))
+            {
+                Intrinsic ci = OuterIntrinsic(c);
+                in.min = std::max(in.min, ci.min);
+                in.max = std::max(in.max, ci.max);
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < children.size() && (IsInlineLevel(children[j]) || IsHiddenElement(children[j]) || IsOutOfFlow(children[j])))
+                ++j;
+            std::vector<Item> items;
+            for (size_t k = i; k < j; ++k)
+                Flatten(children[k], n, items);
+            Intrinsic ci = InlineIntrinsic(items);
+            in.min = std::max(in.min, ci.min);
+            in.max = std::max(in.max, ci.max);
+            i = j;
+        }
+        return in;
+    }
+
+    Intrinsic InlineIntrinsic(const std::vector<Item>& items)
+    {
+        Intrinsic in;
+        int line = 0;
+        int unbreakable = 0;   // width since the last wrap opportunity
+        bool pendingSpace = false;
+        int pendingSpaceWidth = 0;
+        for (const Item& it : items)
+        {
+            switch (it.kind)
+            {
+            case Item::Space:
+                pendingSpace = line > 0;
+                pendingSpaceWidth = TextWidth(StyleOf(it.owner).font, L" ");
+                if (it.canWrap)
+                {
+                    in.min = std::max(in.min, unbreakable);
+                    unbreakable = 0;
+                }
+                else if (line > 0)
+                    unbreakable += pendingSpaceWidth;
+                break;
+            case Item::Break:
+                in.max = std::max(in.max, line);
+                in.min = std::max(in.min, unbreakable);
+                line = unbreakable = 0;
+                pendingSpace = false;
+                break;
+            case Item::Word:
+            case Item::Atom:
+            {
+                int w = it.kind == Item::Word ? TextWidth(StyleOf(it.owner).font, it.text) : OuterIntrinsic(it.atom).max;
+                if (pendingSpace)
+                    line += pendingSpaceWidth;
+                pendingSpace = false;
+                line += w;
+                unbreakable += w;
+                break;
+            }
+            }
+        }
+        in.max = std::max(in.max, line);
+        in.min = std::max(in.min, unbreakable);
+        return in;
+    }
+
+    std::pair<int, int> ImageSize(Node* img)
+    {
+        const Image* image = nullptr;
+        if (document_)
+            if (const std::wstring* src = img->Attribute("src"))
+                image = document_->FindImage(ResolveAgainstBase(*src));
+        return image ? std::make_pair(image->Width(), image->Height()) : std::make_pair(0, 0);
+    }
+
+    std::wstring ResolveAgainstBase(const std::wstring& src);
+
+    // ----- blocks -----
+
+    // Lays out n with its margin box's top-left at (x, y). availWidth is the containing block's width
+    // (percentages, filling); shrinkLimit >= 0 makes the width shrink to fit within that limit.
+    // Returns the margin box's height.
+    int LayoutBlock(Node* n, int x, int y, int availWidth, int shrinkLimit, int cbHeight)
+    {
+        const ComputedStyle& s = StyleOf(n);
+        Box& b = n->box;
+        b.laidOut = true;
+        b.runs.clear();
+        Edges e = ResolveEdges(s, availWidth);
+        b.borderTop = e.border[0];
+        b.borderRight = e.border[1];
+        b.borderBottom = e.border[2];
+        b.borderLeft = e.border[3];
+        b.paddingTop = e.padding[0];
+        b.paddingRight = e.padding[1];
+        b.paddingBottom = e.padding[2];
+        b.paddingLeft = e.padding[3];
+        const int hFrame = e.Horizontal();
+        const int vFrame = e.Vertical();
+        const bool isImage = n->Tag() == "img";
+        std::pair<int, int> natural = isImage ? ImageSize(n) : std::make_pair(0, 0);
+
+        int contentW;
+        bool widthGiven = !s.width.IsAuto() && s.width.unit != Length::Share;
+        if (widthGiven)
+            contentW = s.width.Resolve(availWidth);
+        else if (isImage)
+            contentW = natural.first;
+        else if (shrinkLimit >= 0)
+        {
+            Intrinsic in = ContentIntrinsic(n);
+            int room = shrinkLimit - e.margin[1] - e.margin[3] - hFrame;
+            contentW = std::min(in.max, std::max(in.min, room));
+        }
+        else
+            contentW = availWidth - e.margin[1] - e.margin[3] - hFrame;
+        if (!s.maxWidth.IsAuto())
+            contentW = std::min(contentW, s.maxWidth.Resolve(availWidth));
+        if (!s.minWidth.IsAuto())
+            contentW = std::max(contentW, s.minWidth.Resolve(availWidth));
+        contentW = std::max(0, contentW);
+
+        // Auto margins share the free space of a block in vertical flow.
+        if (shrinkLimit < 0 && (s.margin[1].IsAuto() || s.margin[3].IsAuto()))
+        {
+            int free = availWidth - contentW - hFrame - (s.margin[1].IsAuto() ? 0 : e.margin[1]) -
+                       (s.margin[3].IsAuto() ? 0 : e.margin[3]);
+            free = std::max(0, free);
+            if (s.margin[1].IsAuto() && s.margin[3].IsAuto())
+            {
+                e.margin[3] = free / 2;
+                e.margin[1] = free - free / 2;
+            }
+            else if (s.margin[3].IsAuto())
+                e.margin[3] = free;
+            else
+                e.margin[1] = free;
+        }
+
+        b.border.x = x + e.margin[3];
+        b.border.y = y + e.margin[0];
+        b.border.w = contentW + hFrame;
+        const int cx = b.border.x + e.border[3] + e.padding[3];
+        const int cy = b.border.y + e.border[0] + e.padding[0];
+
+        int specifiedH = -1;
+        if (s.height.IsFixed())
+            specifiedH = s.height.Resolve(0);
+        else if (s.height.unit == Length::Percent && cbHeight >= 0)
+            specifiedH = s.height.Resolve(cbHeight);
+        else if (isImage && s.height.IsAuto())
+            specifiedH = (widthGiven && natural.first > 0) ? natural.second * contentW / natural.first : natural.second;
+
+        const bool positioned = s.position != Position::Static;
+        std::vector<Node*> ownAbsolutes;
+        if (positioned)
+            absolutes_.push_back(&ownAbsolutes);
+
+        int contentH = 0;
+        if (isImage)
+            contentH = 0;
+        else if (n->Tag() == "select")
+        {
+            for (Node* c : n->Children())
+                if (c->IsElement())
+                    MarkNotLaidOut(c);
+            FontMetrics m = platform_.Metrics(s.font);
+            contentH = s.LineHeightPx(m.Height());
+        }
+        else if (s.flow == Flow::Horizontal)
+            contentH = LayoutHorizontal(n, cx, cy, contentW, specifiedH);
+        else
+            contentH = LayoutVertical(n, cx, cy, contentW, specifiedH);
+
+        int h = specifiedH >= 0 ? specifiedH : contentH;
+        if (!s.minHeight.IsAuto())
+            h = std::max(h, s.minHeight.unit == Length::Percent ? (cbHeight >= 0 ? s.minHeight.Resolve(cbHeight) : 0)
+                                                                : s.minHeight.Resolve(0));
+        if (!s.maxHeight.IsAuto() && (s.maxHeight.unit != Length::Percent || cbHeight >= 0))
+            h = std::min(h, s.maxHeight.Resolve(cbHeight));
+        h = std::max(0, h);
+        b.border.h = h + vFrame;
+        b.contentHeight = contentH + e.padding[0] + e.padding[2];
+        b.clips = s.overflowX != Overflow::Visible || s.overflowY != Overflow::Visible ||
+                  (s.ellipsis && s.whiteSpace == WhiteSpace::NoWrap);
+        b.scrolls = s.overflowY == Overflow::Auto || s.overflowY == Overflow::Scroll;
+        if (b.scrolls)
+            b.scrollY = std::max(0, std::min(b.scrollY, b.contentHeight - (h + e.padding[0] + e.padding[2])));
+        else
+            b.scrollY = 0;
+
+        if (positioned)
+        {
+            absolutes_.pop_back();
+            Rect cb = b.paddingBox();
+            for (Node* a : ownAbsolutes)
+                LayoutAbsolute(a, cb);
+        }
+        return b.border.h + e.margin[0] + e.margin[2];
+    }
+
+    void LayoutAbsolute(Node* a, const Rect& cb)
+    {
+        const ComputedStyle& s = StyleOf(a);
+        int staticX = a->box.border.x, staticY = a->box.border.y;
+        bool stretch = s.width.IsAuto() && !s.left.IsAuto() && !s.right.IsAuto();
+        int limit = stretch ? -1 : cb.w;
+        int availWidth = cb.w;
+        if (stretch)
+            availWidth = cb.w - s.left.Resolve(cb.w) - s.right.Resolve(cb.w);
+        int height = LayoutBlock(a, 0, 0, availWidth, limit, cb.h);
+        Edges e = ResolveEdges(s, cb.w);
+        int width = a->box.border.w + e.margin[1] + e.margin[3];
+        int x = staticX, y = staticY;
+        if (!s.left.IsAuto())
+            x = cb.x + s.left.Resolve(cb.w);
+        else if (!s.right.IsAuto())
+            x = cb.right() - s.right.Resolve(cb.w) - width;
+        if (!s.top.IsAuto())
+            y = cb.y + s.top.Resolve(cb.h);
+        else if (!s.bottom.IsAuto())
+            y = cb.bottom() - s.bottom.Resolve(cb.h) - height;
+        Translate(a, x, y);
+    }
+
+    void DeferAbsolute(Node* a, int x, int y)
+    {
+        // The static position, used when no offset is given.
+        a->box.border.x = x;
+        a->box.border.y = y;
+        a->box.laidOut = true;
+        absolutes_.back()->push_back(a);
+    }
+
+    int LayoutVertical(Node* n, int cx, int cy, int width, int specifiedH)
+    {
+        const auto& children = n->Children();
+        int y = cy;
+        size_t i = 0;
+        while (i < children.size())
+        {
+            Node* c = children[i];
+            if (IsHiddenElement(c))
+            {
+                MarkNotLaidOut(c);
+                ++i;
+                continue;
+            }
+            if (IsOutOfFlow(c))
+            {
+                DeferAbsolute(c, cx, y);
+                ++i;
+                continue;
+            }
+            if (!IsInlineLevel(c))
+            {
+                y += LayoutBlock(c, cx, y, width, -1, specifiedH);
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            bool content = false;
+            while (j < children.size() && (IsInlineLevel(children[j]) || IsHiddenElement(children[j]) || IsOutOfFlow(children[j])))
+            {
+                Node* g = children[j];
+                if (!(g->IsText() && IsWhitespace(g->Text())) && !IsHiddenElement(g) && !IsOutOfFlow(g))
+                    content = true;
+                ++j;
+            }
+            if (content)
+                y += LayoutInline(n, i, j, cx, y, width);
+            else
+                for (size_t k = i; k < j; ++k)
+                {
+                    if (IsHiddenElement(children[k]))
+                        MarkNotLaidOut(children[k]);
+                    else if (IsOutOfFlow(children[k]))
+                        DeferAbsolute(children[k], cx, y);
+                }
+            i = j;
+        }
+        return y - cy;
+    }
+
+    int LayoutHorizontal(Node* n, int cx, int cy, int width, int specifiedH)
+    {
+        struct Slot
+        {
+            Node* node;
+            int outer;
+            float share;
+        };
+        std::vector<Slot> slots;
+        int used = 0;
+        float shares = 0;
+        for (Node* c : n->Children())
+        {
+            if (!c->IsElement())
+                continue;
+            if (IsHiddenElement(c))
+            {
+                MarkNotLaidOut(c);
+                continue;
+            }
+            if (IsOutOfFlow(c))
+            {
+                DeferAbsolute(c, cx + used, cy);
+                continue;
+            }
+            const ComputedStyle& s = StyleOf(c);
+            Slot slot{c, 0, 0};
+            if (s.width.unit == Length::Share)
+            {
+                slot.share = s.width.value;
+                shares += slot.share;
+                Edges e = ResolveEdges(s, width);
+                slot.outer = e.Horizontal() + e.margin[1] + e.margin[3];
+            }
+            else if (!s.width.IsAuto())
+            {
+                Edges e = ResolveEdges(s, width);
+                slot.outer = s.width.Resolve(width) + e.Horizontal() + e.margin[1] + e.margin[3];
+            }
+            else
+            {
+                slot.outer = std::min(OuterIntrinsic(c).max, std::max(0, width - used));
+            }
+            used += slot.outer;
+            slots.push_back(slot);
+        }
+        int free = std::max(0, width - used);
+        int x = cx;
+        int height = 0;
+        for (Slot& slot : slots)
+        {
+            int outer = slot.outer;
+            int limit = outer;
+            if (slot.share > 0)
+            {
+                int extra = static_cast<int>(free * slot.share / shares);
+                outer += extra;
+                limit = outer;
+                // The share becomes the box's width.
+                Edges e = ResolveEdges(StyleOf(slot.node), width);
+                int contentW = outer - e.Horizontal() - e.margin[1] - e.margin[3];
+                ComputedStyle* st = const_cast<ComputedStyle*>(slot.node->Style());
+                Length saved = st->width;
+                st->width = Length::Pixels(static_cast<float>(contentW));
+                height = std::max(height, LayoutBlock(slot.node, x, cy, width, limit, specifiedH));
+                st->width = saved;
+            }
+            else
+            {
+                height = std::max(height, LayoutBlock(slot.node, x, cy, width, limit, specifiedH));
+            }
+            Edges e = ResolveEdges(StyleOf(slot.node), width);
+            x += slot.node->box.border.w + e.margin[1] + e.margin[3];
+        }
+        return height;
+    }
+
+    // ----- inline content -----
+
+    void Flatten(Node* n, const Node* owner, std::vector<Item>& items)
+    {
+        if (n->IsText())
+        {
+            SplitText(n->Text(), owner, items);
+            return;
+        }
+        if (IsHiddenElement(n) || IsOutOfFlow(n))
+            return;
+        if (n->Tag() == "br")
+        {
+            items.push_back(Item{Item::Break, std::wstring(), owner});
+            return;
+        }
+        if (IsAtom(n) || !IsInlineLevel(n))
+        {
+            Item it{Item::Atom, std::wstring(), owner};
+            it.atom = n;
+            items.push_back(it);
+            return;
+        }
+        for (Node* c : n->Children())
+            Flatten(c, n, items);
+    }
+
+    void SplitText(const std::wstring& text, const Node* owner, std::vector<Item>& items)
+    {
+        const ComputedStyle& s = StyleOf(owner);
+        if (s.whiteSpace == WhiteSpace::Pre)
+        {
+            size_t start = 0;
+            for (size_t i = 0; i <= text.size(); ++i)
+            {
+                if (i == text.size() || text[i] == L'\n')
+                {
+                    std::wstring line = text.substr(start, i - start);
+                    if (!line.empty() && line.back() == L'\r')
+                        line.pop_back();
+                    if (!line.empty())
+                        items.push_back(Item{Item::Word, line, owner});
+                    if (i < text.size())
+                        items.push_back(Item{Item::Break, std::wstring(), owner});
+                    start = i + 1;
+                }
+            }
+            return;
+        }
+        bool wrap = s.whiteSpace == WhiteSpace::Normal;
+        size_t i = 0;
+        while (i < text.size())
+        {
+            if (IsSpace(text[i]))
+            {
+                while (i < text.size() && IsSpace(text[i]))
+                    ++i;
+                if (items.empty() || items.back().kind != Item::Space)
+                {
+                    Item space{Item::Space, L" ", owner};
+                    space.canWrap = wrap;
+                    items.push_back(space);
+                }
+                continue;
+            }
+            size_t start = i;
+            while (i < text.size() && !IsSpace(text[i]))
+                ++i;
+            items.push_back(Item{Item::Word, text.substr(start, i - start), owner});
+        }
+    }
+
+    struct Placed
+    {
+        const Item* item;
+        int x;
+        int width;
+    };
+
+    struct VerticalMetrics
+    {
+        int above;   // from the line's baseline up to the top of the item's line box
+        int below;
+        int ascent;  // of the font
+        int fontHeight;
+    };
+
+    VerticalMetrics TextMetrics(const Node* owner)
+    {
+        const ComputedStyle& s = StyleOf(owner);
+        FontMetrics m = platform_.Metrics(s.font);
+        int lh = s.LineHeightPx(m.Height());
+        VerticalMetrics v;
+        v.above = (lh - m.Height()) / 2 + m.ascent;
+        v.below = lh - v.above;
+        v.ascent = m.ascent;
+        v.fontHeight = m.Height();
+        return v;
+    }
+
+    // Lays out children [from, to) of container as lines starting at (cx, y); returns the height.
+    int LayoutInline(Node* container, size_t from, size_t to, int cx, int y, int width)
+    {
+        const ComputedStyle& cs = StyleOf(container);
+        std::vector<Item> items;
+        const auto& children = container->Children();
+        for (size_t k = from; k < to; ++k)
+        {
+            Node* c = children[k];
+            if (IsHiddenElement(c))
+                MarkNotLaidOut(c);
+            else if (IsOutOfFlow(c))
+                DeferAbsolute(c, cx, y);
+            else
+            {
+                if (c->IsElement())
+                    ResetInlineBoxes(c);
+                Flatten(c, container, items);
+            }
+        }
+
+        const bool mayWrap = cs.whiteSpace == WhiteSpace::Normal;
+        const VerticalMetrics strut = TextMetrics(container);
+        int top = y;
+        std::vector<Placed> line;
+        int lineX = 0;
+        bool pendingSpace = false;
+        const Item* pendingSpaceItem = nullptr;
+        bool lineHasBreak = false;
+
+        auto finishLine = [&](bool forced) {
+            PlaceLine(container, line, cx, top, width, strut, forced || lineHasBreak);
+            top = lastLineBottom_;
+            line.clear();
+            lineX = 0;
+            pendingSpace = false;
+            lineHasBreak = false;
+        };
+
+        for (const Item& it : items)
+        {
+            switch (it.kind)
+            {
+            case Item::Space:
+                if (!line.empty())
+                {
+                    pendingSpace = true;
+                    pendingSpaceItem = &it;
+                }
+                break;
+            case Item::Break:
+                lineHasBreak = true;
+                finishLine(true);
+                break;
+            case Item::Word:
+            case Item::Atom:
+            {
+                int w;
+                if (it.kind == Item::Word)
+                    w = TextWidth(StyleOf(it.owner).font, it.text);
+                else
+                {
+                    const ComputedStyle& as = StyleOf(it.atom);
+                    LayoutBlock(it.atom, 0, 0, width, width, -1);
+                    Edges e = ResolveEdges(as, width);
+                    w = it.atom->box.border.w + e.margin[1] + e.margin[3];
+                }
+                int spaceW = pendingSpace ? TextWidth(StyleOf(pendingSpaceItem->owner).font, L" ") : 0;
+                bool canBreak = pendingSpace && pendingSpaceItem->canWrap && mayWrap;
+                if (!line.empty() && canBreak && lineX + spaceW + w > width)
+                {
+                    finishLine(false);
+                    spaceW = 0;
+                }
+                if (pendingSpace && !line.empty())
+                    lineX += spaceW;
+                pendingSpace = false;
+                line.push_back(Placed{&it, lineX, w});
+                lineX += w;
+                break;
+            }
+            }
+        }
+        if (!line.empty())
+            finishLine(false);
+        return top - y;
+    }
+
+    void ResetInlineBoxes(Node* n)
+    {
+        if (IsHiddenElement(n) || IsOutOfFlow(n) || IsAtom(n))
+            return;
+        n->box.laidOut = true;
+        n->box.runs.clear();
+        n->box.border = Rect{0, 0, -1, -1};   // empty until a run lands in it
+        for (Node* c : n->Children())
+            if (c->IsElement())
+                ResetInlineBoxes(c);
+    }
+
+    static void Unite(Node* n, const Rect& r)
+    {
+        Rect& b = n->box.border;
+        if (b.w < 0)
+        {
+            b = r;
+            return;
+        }
+        int x0 = std::min(b.x, r.x), y0 = std::min(b.y, r.y);
+        int x1 = std::max(b.right(), r.right()), y1 = std::max(b.bottom(), r.bottom());
+        b = Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+
+    void PlaceLine(Node* container, std::vector<Placed>& line, int cx, int top, int width,
+                   const VerticalMetrics& strut, bool /*forced*/)
+    {
+        const ComputedStyle& cs = StyleOf(container);
+        int above = strut.above, below = strut.below;
+        std::vector<VerticalMetrics> metrics(line.size());
+        for (size_t i = 0; i < line.size(); ++i)
+        {
+            const Item& it = *line[i].item;
+            if (it.kind == Item::Word)
+            {
+                metrics[i] = TextMetrics(it.owner);
+            }
+            else
+            {
+                Edges e = ResolveEdges(StyleOf(it.atom), width);
+                int h = it.atom->box.border.h + e.margin[0] + e.margin[2];
+                metrics[i] = VerticalMetrics{h, 0, 0, 0};
+            }
+            above = std::max(above, metrics[i].above);
+            below = std::max(below, metrics[i].below);
+        }
+        int lineWidth = line.empty() ? 0 : line.back().x + line.back().width;
+
+        // One line of text that does not fit: cut it with an ellipsis.
+        if (cs.ellipsis && cs.whiteSpace == WhiteSpace::NoWrap && lineWidth > width && !line.empty())
+            lineWidth = CutWithEllipsis(line, width);
+
+        int shift = 0;
+        if (cs.textAlign == TextAlign::Center)
+            shift = (width - lineWidth) / 2;
+        else if (cs.textAlign == TextAlign::Right)
+            shift = width - lineWidth;
+        if (shift < 0 && cs.textAlign != TextAlign::Left)
+            shift = 0;
+
+        int baseline = top + above;
+        TextRun* open = nullptr;
+        int openEnd = 0;
+        for (size_t i = 0; i < line.size(); ++i)
+        {
+            const Placed& p = line[i];
+            const Item& it = *p.item;
+            int x = cx + shift + p.x;
+            if (it.kind == Item::Atom)
+            {
+                open = nullptr;
+                Edges e = ResolveEdges(StyleOf(it.atom), width);
+                int h = it.atom->box.border.h + e.margin[0] + e.margin[2];
+                Translate(it.atom, x - it.atom->box.border.x + e.margin[3], baseline - h - it.atom->box.border.y + e.margin[0]);
+                for (Node* o = const_cast<Node*>(it.owner); o && o != container; o = o->Parent())
+                    Unite(o, it.atom->box.border);
+                continue;
+            }
+            const VerticalMetrics& m = metrics[i];
+            if (open && open->style == it.owner && x >= openEnd && x - openEnd <= TextWidth(StyleOf(it.owner).font, L" "))
+            {
+                open->text += (x > openEnd ? L" " : L"") + it.text;
+                open->rect.w = x + p.width - open->rect.x;
+            }
+            else
+            {
+                TextRun run;
+                run.rect = Rect{x, baseline - m.ascent, p.width, m.fontHeight};
+                run.baseline = baseline;
+                run.text = it.text;
+                run.style = it.owner;
+                container->box.runs.push_back(std::move(run));
+                open = &container->box.runs.back();
+            }
+            openEnd = x + p.width;
+            for (Node* o = const_cast<Node*>(it.owner); o && o != container; o = o->Parent())
+                Unite(o, Rect{x, baseline - m.above, p.width, m.above + m.below});
+        }
+        lastLineBottom_ = top + above + below;
+    }
+
+    // Drops what does not fit and ends the last visible text with "…"; returns the new line width.
+    int CutWithEllipsis(std::vector<Placed>& line, int width)
+    {
+        static const std::wstring kEllipsis(1, wchar_t(0x2026));
+        std::vector<Placed> kept;
+        int end = 0;
+        for (size_t i = 0; i < line.size(); ++i)
+        {
+            Placed p = line[i];
+            const Item& it = *p.item;
+            const FontSpec& font = StyleOf(it.owner).font;
+            int ellipsisW = TextWidth(font, kEllipsis);
+            if (p.x + p.width + (i + 1 < line.size() ? ellipsisW : 0) <= width)
+            {
+                kept.push_back(p);
+                end = p.x + p.width;
+                continue;
+            }
+            if (it.kind == Item::Word)
+            {
+                // Longest prefix that leaves room for the ellipsis.
+                size_t lo = 0, hi = it.text.size();
+                while (lo < hi)
+                {
+                    size_t mid = (lo + hi + 1) / 2;
+                    if (p.x + TextWidth(font, it.text.substr(0, mid)) + ellipsisW <= width)
+                        lo = mid;
+                    else
+                        hi = mid - 1;
+                }
+                cutItems_.push_back(Item{Item::Word, it.text.substr(0, lo) + kEllipsis, it.owner});
+                p.item = &cutItems_.back();
+                p.width = TextWidth(font, cutItems_.back().text);
+                kept.push_back(p);
+                end = p.x + p.width;
+            }
+            for (size_t k = i + (it.kind == Item::Word ? 1 : 0); k < line.size(); ++k)
+                if (line[k].item->kind == Item::Atom)
+                    MarkNotLaidOut(line[k].item->atom);
+            break;
+        }
+        line.swap(kept);
+        return end;
+    }
+
+    Platform& platform_;
+    const Document* document_;
+    int viewportWidth_, viewportHeight_;
+    std::vector<std::vector<Node*>*> absolutes_;
+    int lastLineBottom_ = 0;
+    std::deque<Item> cutItems_;
+};
+
+std::wstring Layouter::ResolveAgainstBase(const std::wstring& src)
+{
+    return ResolveUrl(document_ ? document_->BaseUrl() : std::wstring(), src);
+}
+
+}  // namespace
+
+int LayoutTree(const LayoutContext& ctx, Node* root, int viewportWidth, int viewportHeight)
+{
+    return Layouter(ctx, viewportWidth, viewportHeight).Run(root);
+}
+
+int MinContentWidth(const LayoutContext& ctx, Node* root)
+{
+    return Layouter(ctx, 0, 0).OuterIntrinsic(root).min;
+}
 
 }  // namespace html_engine

@@ -1,0 +1,151 @@
+#include "html_engine/src/layout/paint.h"
+
+#include "html_engine/src/css/style.h"
+#include "html_engine/src/document/document.h"
+#include "html_engine/src/document/url.h"
+#include "html_engine/src/dom/node.h"
+#include "html_engine/src/platform/platform.h"
+
+#include <algorithm>
+
+namespace html_engine {
+
+namespace {
+
+Rect Shifted(Rect r, int dy)
+{
+    r.y -= dy;
+    return r;
+}
+
+bool Intersect(const Rect& a, const Rect& b)
+{
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+class DocumentPainter
+{
+public:
+    DocumentPainter(Document& d, Painter& p) : document_(d), painter_(p) {}
+
+    void PaintNode(const Node* n, int dy)
+    {
+        if (!n->IsElement() || !n->box.laidOut)
+            return;
+        const ComputedStyle* style = n->Style();
+        if (!style)
+            return;
+        const ComputedStyle& s = *style;
+        const Box& b = n->box;
+        const bool visible = s.visibility == Visibility::Visible;
+        const bool isInline = s.display == Display::Inline;
+        Rect border = Shifted(b.border, dy);
+
+        if (visible && !isInline)
+        {
+            if (s.backgroundColor.Visible())
+                painter_.FillRect(border, s.backgroundColor);
+            PaintLayer(s.backgroundImage, border);
+            PaintBorders(s, b, border);
+            if (n->Tag() == "img")
+                PaintImg(n, Shifted(b.contentBox(), dy));
+        }
+
+        int childDy = dy + (b.scrolls ? b.scrollY : 0);
+        if (b.clips)
+            painter_.PushClip(Shifted(b.paddingBox(), dy));
+        if (visible)
+            for (const TextRun& run : b.runs)
+            {
+                const ComputedStyle* rs = run.style ? run.style->Style() : nullptr;
+                if (!rs || rs->visibility != Visibility::Visible)
+                    continue;
+                painter_.DrawText(run.rect.x, run.rect.y - childDy, rs->font, rs->color, run.text.data(), run.text.size());
+            }
+        for (const Node* c : n->Children())
+            PaintNode(c, childDy);
+        if (b.clips)
+            painter_.PopClip();
+        if (visible && !isInline)
+            PaintLayer(s.foregroundImage, border);
+    }
+
+private:
+    void PaintBorders(const ComputedStyle& s, const Box& b, const Rect& r)
+    {
+        if (b.borderTop && s.borderColor[0].Visible())
+            painter_.FillRect(Rect{r.x, r.y, r.w, b.borderTop}, s.borderColor[0]);
+        if (b.borderBottom && s.borderColor[2].Visible())
+            painter_.FillRect(Rect{r.x, r.bottom() - b.borderBottom, r.w, b.borderBottom}, s.borderColor[2]);
+        if (b.borderLeft && s.borderColor[3].Visible())
+            painter_.FillRect(Rect{r.x, r.y, b.borderLeft, r.h}, s.borderColor[3]);
+        if (b.borderRight && s.borderColor[1].Visible())
+            painter_.FillRect(Rect{r.right() - b.borderRight, r.y, b.borderRight, r.h}, s.borderColor[1]);
+    }
+
+    void PaintImg(const Node* n, const Rect& content)
+    {
+        const std::wstring* src = n->Attribute("src");
+        if (!src)
+            return;
+        const Image* image = document_.FindImage(ResolveUrl(document_.BaseUrl(), *src));
+        if (!image || content.w <= 0 || content.h <= 0)
+            return;
+        painter_.DrawImage(*image, Rect{0, 0, image->Width(), image->Height()}, content);
+    }
+
+    void PaintLayer(const ImageLayer& layer, const Rect& area)
+    {
+        if (layer.url.empty() || area.w <= 0 || area.h <= 0)
+            return;
+        const Image* image = document_.FindImage(layer.url);
+        if (!image || image->Width() <= 0 || image->Height() <= 0)
+            return;
+        const int iw = image->Width(), ih = image->Height();
+        const Rect source{0, 0, iw, ih};
+        if (layer.repeat == "expand" || layer.repeat == "stretch")
+        {
+            painter_.DrawImage(*image, source, area);
+            return;
+        }
+        int x = area.x + layer.x.Resolve(area.w - iw);
+        int y = area.y + layer.y.Resolve(area.h - ih);
+        bool repeatX = layer.repeat == "repeat" || layer.repeat == "repeat-x";
+        bool repeatY = layer.repeat == "repeat" || layer.repeat == "repeat-y";
+        painter_.PushClip(area);
+        int x0 = x, y0 = y;
+        if (repeatX)
+            while (x0 > area.x)
+                x0 -= iw;
+        if (repeatY)
+            while (y0 > area.y)
+                y0 -= ih;
+        for (int ty = y0; ty < area.bottom(); ty += ih)
+        {
+            for (int tx = x0; tx < area.right(); tx += iw)
+            {
+                Rect dest{tx, ty, iw, ih};
+                if (Intersect(dest, area))
+                    painter_.DrawImage(*image, source, dest);
+                if (!repeatX)
+                    break;
+            }
+            if (!repeatY)
+                break;
+        }
+        painter_.PopClip();
+    }
+
+    Document& document_;
+    Painter& painter_;
+};
+
+}  // namespace
+
+void PaintDocument(Document& document, Painter& painter)
+{
+    document.EnsureLayout();
+    DocumentPainter(document, painter).PaintNode(document.Root(), 0);
+}
+
+}  // namespace html_engine

@@ -1,0 +1,16 @@
+// Painting a laid out document through the platform's Painter, in window client coordinates:
+// for each rendered element its background colour and image, borders, <img> content, the text of
+// its inline content, its children (clipped and scrolled for scroll containers), then its
+// foreground image. Elements with visibility hidden paint nothing of their own.
+// Drop-down captions and scroll bars are the window half's (E2) to paint on top.
+#pragma once
+
+namespace html_engine {
+
+class Document;
+class Painter;
+
+// Lays the document out if needed, then paints it.
+void PaintDocument(Document& document, Painter& painter);
+
+}  // namespace html_engine
