@@ -46,29 +46,14 @@ const unsigned char* ByteBuffer::Terminate()
     return data_;
 }
 
-namespace {
-
-bool IsHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-}  // namespace
-
 bool AppendUtf8(const wchar_t* units, size_t count, ByteBuffer& buffer)
 {
     for (size_t i = 0; i < count; ++i) {
-        unsigned code = static_cast<unsigned>(units[i]) & 0xFFFF;
+        const unsigned code = static_cast<unsigned>(units[i]) & 0xFFFF;
         if (code < 0x80) {
             buffer.AppendByte(static_cast<unsigned char>(code));
         } else if (code < 0x800) {
             buffer.AppendByte(static_cast<unsigned char>(0xC0 | (code >> 6)));
-            buffer.AppendByte(static_cast<unsigned char>(0x80 | (code & 0x3F)));
-        } else if (IsHighSurrogate(code) && i + 1 < count &&
-                   IsLowSurrogate(static_cast<unsigned>(units[i + 1]) & 0xFFFF)) {
-            const unsigned low = static_cast<unsigned>(units[++i]) & 0xFFFF;
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-            buffer.AppendByte(static_cast<unsigned char>(0xF0 | (code >> 18)));
-            buffer.AppendByte(static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F)));
-            buffer.AppendByte(static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F)));
             buffer.AppendByte(static_cast<unsigned char>(0x80 | (code & 0x3F)));
         } else {
             buffer.AppendByte(static_cast<unsigned char>(0xE0 | (code >> 12)));

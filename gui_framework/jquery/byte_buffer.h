@@ -33,6 +33,6 @@ private:
     size_t length_;
 };
 
-// Appends the UTF-8 form of count UTF-16 units. A surrogate pair becomes one four-byte sequence; a
-// surrogate unit without its partner is encoded by itself in three bytes. Always true.
+// Appends the UTF-8 form of count UTF-16 units, each unit encoded by itself: a surrogate pair becomes two
+// three-byte sequences, which the engine's reader joins again. Always true.
 bool AppendUtf8(const wchar_t* units, size_t count, ByteBuffer& buffer);
