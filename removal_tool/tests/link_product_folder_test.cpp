@@ -1,4 +1,4 @@
-// A product folder that is itself a link: listed as one entry, removed as a link, never entered.
+// Product folders that are themselves links: listed as one entry each, removed as links, never entered.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -7,40 +7,52 @@
 #include "removal_tool/tests/finder_recorder.h"
 #include "tests/support/velk_fixture.h"
 
+using VelkFixture::PathExists;
+
 namespace
 {
 
-TEST(LinkedProductFolder, IsListedAndRemovedAsALinkAndItsTargetSurvives)
+bool IsLink(const std::wstring& folder)
 {
-    // The per-user application data folder holds "Velk PDF 7" as a link to "Precious" beside it.
-    const std::wstring appData = VelkFixture::DataFolder() + L"linked-appdata\\Roaming";
-    const std::wstring productFolder = appData + L"\\Velk PDF 7\\";
-    const std::wstring precious = VelkFixture::DataFolder() + L"linked-appdata\\Precious\\precious.txt";
-    VelkFixture::RedirectShellFolder(HKEY_CURRENT_USER, L"AppData", appData);
-    ASSERT_EQ(appData, VelkFixture::ShellFolder(CSIDL_APPDATA));
-    ASSERT_NE(0u, GetFileAttributesW(productFolder.substr(0, productFolder.size() - 1).c_str()) &
-                      FILE_ATTRIBUTE_REPARSE_POINT);
+    const DWORD attributes = GetFileAttributesW(folder.substr(0, folder.size() - 1).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+TEST(LinkedProductFolders, AreListedAndRemovedAsLinksAndTheirTargetSurvives)
+{
+    // The per-user application data folder and the Start-menu programs folder each hold "Velk PDF 7" as
+    // a link to "Precious", which holds files named like the product's shortcuts.
+    const std::wstring linked = VelkFixture::DataFolder() + L"linked-appdata\\";
+    const std::wstring appDataFolder = linked + L"Roaming\\Velk PDF 7\\";
+    const std::wstring startMenuFolder = linked + L"Programs\\Velk PDF 7\\";
+    VelkFixture::RedirectShellFolder(HKEY_CURRENT_USER, L"AppData", linked + L"Roaming");
+    VelkFixture::RedirectShellFolder(HKEY_LOCAL_MACHINE, L"Common Programs", linked + L"Programs");
+    ASSERT_EQ(linked + L"Roaming", VelkFixture::ShellFolder(CSIDL_APPDATA));
+    ASSERT_EQ(linked + L"Programs", VelkFixture::ShellFolder(CSIDL_COMMON_PROGRAMS));
+    ASSERT_TRUE(IsLink(appDataFolder));
+    ASSERT_TRUE(IsLink(startMenuFolder));
 
     FinderRecorder recorder;
     RemovalTool::ProductFinderRef finder = recorder.Create(VelkPdf7);
     finder->Search();
     const FoundLists found(*finder);
-    EXPECT_EQ(std::vector<std::wstring>{productFolder}, found.files);
+    EXPECT_EQ((std::vector<std::wstring>{appDataFolder, startMenuFolder}), found.files);
 
     finder->Remove();
     ASSERT_EQ(1u, recorder.failedDeletions.size());
     const RemovalTool::FailedDeletions& failed = recorder.failedDeletions.front();
     // Where the link cannot be deleted (Wine) it is the one failure; otherwise there is none.
-    if (VelkFixture::PathExists(productFolder))
+    if (PathExists(appDataFolder))
     {
         EXPECT_EQ(1u, failed.size());
-        EXPECT_EQ(1u, failed.count(productFolder));
+        EXPECT_EQ(1u, failed.count(appDataFolder));
     }
     else
     {
         EXPECT_TRUE(failed.empty());
     }
-    EXPECT_EQ("precious\n", VelkFixture::ReadFileBytes(precious));
+    for (const wchar_t* name : {L"precious.txt", L"Velk PDF 7.lnk", L"Uninstall or Modify Velk PDF 7.lnk"})
+        EXPECT_EQ("precious\n", VelkFixture::ReadFileBytes(linked + L"Precious\\" + name)) << name;
 }
 
 } // namespace

@@ -15,12 +15,12 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
     return TRUE;
 }
 
-extern "C" HRESULT __stdcall DllRegisterServer()
+extern "C" __declspec(dllexport) HRESULT __stdcall DllRegisterServer()
 {
     return S_OK;
 }
 
-extern "C" HRESULT __stdcall DllUnregisterServer()
+extern "C" __declspec(dllexport) HRESULT __stdcall DllUnregisterServer()
 {
     wchar_t path[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameW(g_module, path, MAX_PATH);
