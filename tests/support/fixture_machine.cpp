@@ -56,7 +56,7 @@ std::wstring Quoted(const std::wstring& text)
     return L"\"" + text + L"\"";
 }
 
-// Plants a key with its values, and records it among the product's keys.
+// Plants a key and records it among the product's keys.
 void Key(PlantedProduct& product, HKEY root, const std::wstring& subkey)
 {
     PlantKey(root, subkey);
@@ -86,6 +86,34 @@ void InstallModule(const PlantedModule& module, const std::wstring& package)
     InstallPackage(DataFolder() + package);
     if (RelatedProductCode(module.upgradeCode) != module.productCode)
         throw std::runtime_error("fixture: a package's upgrade code differs from the product definition's");
+}
+
+// Two shortcuts in the product's Start-menu folder, one on the common desktop, one in Quick Launch.
+void PlantShortcuts(PlantedProduct& product, const ProductFolders& folders, const std::wstring& executable)
+{
+    product.shortcuts = {folders.desktopShortcut, folders.quickLaunchShortcut,
+                         folders.startMenu + product.name + L".lnk",
+                         folders.startMenu + L"Uninstall or Modify " + product.name + L".lnk"};
+    for (const std::wstring& shortcut : product.shortcuts)
+        PlantShortcut(shortcut, executable);
+}
+
+// The uninstall key, and the file association under HKEY_CLASSES_ROOT (HKEY_LOCAL_MACHINE\Software\Classes
+// on Wine) with its AppUserModelID value and shell\open and shell\print commands.
+void PlantUninstallKeyAndFileAssociation(PlantedProduct& product, const std::wstring& uninstallKey,
+                                         const std::wstring& executable, const std::wstring& appUserModelId)
+{
+    const std::wstring& name = product.name;
+    Key(product, HKEY_LOCAL_MACHINE, uninstallKey);
+    PlantStringValue(HKEY_LOCAL_MACHINE, uninstallKey, L"DisplayName", name);
+    product.fileAssociation = RegistryKey(HKEY_CLASSES_ROOT, name);
+    Key(product, HKEY_CLASSES_ROOT, name);
+    PlantStringValue(HKEY_CLASSES_ROOT, name, L"", name + L" Document");
+    PlantStringValue(HKEY_CLASSES_ROOT, name, L"AppUserModelID", appUserModelId);
+    Key(product, HKEY_CLASSES_ROOT, name + L"\\shell\\open\\command");
+    PlantStringValue(HKEY_CLASSES_ROOT, name + L"\\shell\\open\\command", L"", Quoted(executable) + L" \"%1\"");
+    Key(product, HKEY_CLASSES_ROOT, name + L"\\shell\\print\\command");
+    PlantStringValue(HKEY_CLASSES_ROOT, name + L"\\shell\\print\\command", L"", Quoted(executable) + L" /p \"%1\"");
 }
 
 } // namespace
@@ -183,16 +211,11 @@ void FixtureMachine::PlantTarget(const MachineOptions& options)
     PlantFile(folders.appData + L"Cache\\page1.tmp", "page\r\n");
     PlantTrap();
     const std::wstring executable = folders.programFiles + p.processName;
-    PlantShortcut(folders.startMenu + name + L".lnk", executable);
-    PlantShortcut(folders.startMenu + L"Uninstall or Modify " + name + L".lnk", executable);
+    PlantShortcuts(p, folders, executable);
     m_unrelatedStartMenuFile = folders.startMenu + L"Release notes.txt";
     PlantFile(m_unrelatedStartMenuFile, "notes\r\n");
     PlantFile(folders.commonCompany + L"license.dat", "license\r\n");
     PlantFile(folders.userCompany + L"Shared\\prefs.ini", "[prefs]\r\n");
-    PlantShortcut(folders.desktopShortcut, executable);
-    PlantShortcut(folders.quickLaunchShortcut, executable);
-    p.shortcuts = {folders.desktopShortcut, folders.quickLaunchShortcut, folders.startMenu + name + L".lnk",
-                   folders.startMenu + L"Uninstall or Modify " + name + L".lnk"};
 
     std::vector<std::wstring>& files = p.foundFiles;
     Append(files, folders.programFiles,
@@ -225,20 +248,9 @@ void FixtureMachine::PlantTarget(const MachineOptions& options)
     Key(p, HKEY_USERS, defaultUser + L"\\Settings");
     PlantStringValue(HKEY_USERS, defaultUser + L"\\Settings", L"Language", L"en");
 
-    // The uninstall key (its sub-key is not listed by a search).
-    Key(p, HKEY_LOCAL_MACHINE, definition.UninstallKey);
-    PlantStringValue(HKEY_LOCAL_MACHINE, definition.UninstallKey, L"DisplayName", name);
+    // The uninstall key (its sub-key is not listed by a search) and the file association.
+    PlantUninstallKeyAndFileAssociation(p, definition.UninstallKey, executable, L"Oska.VelkPdf.7");
     Key(p, HKEY_LOCAL_MACHINE, definition.UninstallKey + L"\\Modules");
-
-    // The file association under HKEY_CLASSES_ROOT (HKEY_LOCAL_MACHINE\Software\Classes on Wine).
-    p.fileAssociation = RegistryKey(HKEY_CLASSES_ROOT, name);
-    Key(p, HKEY_CLASSES_ROOT, name);
-    PlantStringValue(HKEY_CLASSES_ROOT, name, L"", name + L" Document");
-    PlantStringValue(HKEY_CLASSES_ROOT, name, L"AppUserModelID", L"Oska.VelkPdf.7");
-    Key(p, HKEY_CLASSES_ROOT, name + L"\\shell\\open\\command");
-    PlantStringValue(HKEY_CLASSES_ROOT, name + L"\\shell\\open\\command", L"", Quoted(executable) + L" \"%1\"");
-    Key(p, HKEY_CLASSES_ROOT, name + L"\\shell\\print\\command");
-    PlantStringValue(HKEY_CLASSES_ROOT, name + L"\\shell\\print\\command", L"", Quoted(executable) + L" /p \"%1\"");
 
     // COM entries: three of the product's class ids and one type library.
     auto clsid = definition.ComClassIds.begin();
@@ -346,12 +358,7 @@ void FixtureMachine::PlantSibling()
     PlantFile(folders.appData + L"user.xml", "<user/>\r\n");
     PlantFile(folders.commonCompany + L"license.dat", "license\r\n");
     PlantFile(folders.userCompany + L"prefs.ini", "[prefs]\r\n");
-    PlantShortcut(folders.startMenu + name + L".lnk", executable);
-    PlantShortcut(folders.startMenu + L"Uninstall or Modify " + name + L".lnk", executable);
-    PlantShortcut(folders.desktopShortcut, executable);
-    PlantShortcut(folders.quickLaunchShortcut, executable);
-    p.shortcuts = {folders.desktopShortcut, folders.quickLaunchShortcut, folders.startMenu + name + L".lnk",
-                   folders.startMenu + L"Uninstall or Modify " + name + L".lnk"};
+    PlantShortcuts(p, folders, executable);
     std::vector<std::wstring>& files = p.foundFiles;
     Append(files, folders.programFiles, {L"Main\\main.dat", L"Main\\", L"readme.txt", L"Velk PDF 6.exe", L""});
     Append(files, folders.commonAppData, {L"Installation\\Statistics.dll", L"Installation\\", L"settings.xml", L""});
@@ -369,15 +376,7 @@ void FixtureMachine::PlantSibling()
     Key(p, HKEY_LOCAL_MACHINE, software);
     PlantStringValue(HKEY_LOCAL_MACHINE, software, L"InstallPath", folders.programFiles);
     Key(p, HKEY_USERS, L".DEFAULT\\" + software);
-    Key(p, HKEY_LOCAL_MACHINE, definition.UninstallKey);
-    PlantStringValue(HKEY_LOCAL_MACHINE, definition.UninstallKey, L"DisplayName", name);
-    p.fileAssociation = RegistryKey(HKEY_CLASSES_ROOT, name);
-    Key(p, HKEY_CLASSES_ROOT, name);
-    PlantStringValue(HKEY_CLASSES_ROOT, name, L"AppUserModelID", L"Oska.VelkPdf.6");
-    Key(p, HKEY_CLASSES_ROOT, name + L"\\shell\\open\\command");
-    PlantStringValue(HKEY_CLASSES_ROOT, name + L"\\shell\\open\\command", L"", Quoted(executable) + L" \"%1\"");
-    Key(p, HKEY_CLASSES_ROOT, name + L"\\shell\\print\\command");
-    PlantStringValue(HKEY_CLASSES_ROOT, name + L"\\shell\\print\\command", L"", Quoted(executable) + L" /p \"%1\"");
+    PlantUninstallKeyAndFileAssociation(p, definition.UninstallKey, executable, L"Oska.VelkPdf.6");
     const std::wstring class0 = kClsidRoot + definition.ComClassIds.front();
     Key(p, HKEY_LOCAL_MACHINE, class0);
     PlantStringValue(HKEY_LOCAL_MACHINE, class0, L"", name + L" Document");
