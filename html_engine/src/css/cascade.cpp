@@ -31,7 +31,7 @@ b, strong, th { font-weight: bold; }
 i, em, cite, var { font-style: italic; }
 pre { white-space: pre; font-family: "Courier New"; }
 center { text-align: center; }
-button { padding: 1px 6px; border: 2px solid #767676; background-color: #efefef; text-align: center;
+button { padding: 1px 6px; border: 2px solid #767676; text-align: center;
          font-size: 13px; font-family: Arial; white-space: nowrap; }
 select { border: 1px solid #767676; background-color: white; padding: 1px 2px; font-size: 13px;
          font-family: Arial; white-space: nowrap; }

@@ -29,7 +29,19 @@ bool IsHiddenElement(const Node* n) { return n->IsElement() && StyleOf(n).IsHidd
 
 bool IsOutOfFlow(const Node* n) { return n->IsElement() && StyleOf(n).IsOutOfFlow(); }
 
-bool IsInlineLevel(const Node* n) { return n->IsText() || StyleOf(n).IsInlineLevel(); }
+// An inline-block with an auto side margin takes a line of its own and is centred by its margins.
+bool IsCentredAtom(const ComputedStyle& s)
+{
+    return s.display == Display::InlineBlock && (s.margin[1].IsAuto() || s.margin[3].IsAuto());
+}
+
+bool IsInlineLevel(const Node* n)
+{
+    if (n->IsText())
+        return true;
+    const ComputedStyle& s = StyleOf(n);
+    return s.IsInlineLevel() && !IsCentredAtom(s);
+}
 
 bool IsAtom(const Node* n) { return n->IsElement() && StyleOf(n).display == Display::InlineBlock; }
 
@@ -310,10 +322,10 @@ private:
             contentW = s.width.Resolve(availWidth);
         else if (isImage)
             contentW = natural.first;
-        else if (shrinkLimit >= 0)
+        else if (shrinkLimit >= 0 || IsCentredAtom(s))
         {
             Intrinsic in = ContentIntrinsic(n);
-            int room = shrinkLimit - e.margin[1] - e.margin[3] - hFrame;
+            int room = (shrinkLimit >= 0 ? shrinkLimit : availWidth) - e.margin[1] - e.margin[3] - hFrame;
             contentW = std::min(in.max, std::max(in.min, room));
         }
         else
@@ -385,8 +397,9 @@ private:
         h = std::max(0, h);
         b.border.h = h + vFrame;
         b.contentHeight = contentH + e.padding[0] + e.padding[2];
+        // Buttons keep their caption inside their border, as controls do.
         b.clips = s.overflowX != Overflow::Visible || s.overflowY != Overflow::Visible ||
-                  (s.ellipsis && s.whiteSpace == WhiteSpace::NoWrap);
+                  (s.ellipsis && s.whiteSpace == WhiteSpace::NoWrap) || n->Tag() == "button";
         b.scrolls = s.overflowY == Overflow::Auto || s.overflowY == Overflow::Scroll;
         if (b.scrolls)
             b.scrollY = std::max(0, std::min(b.scrollY, b.contentHeight - (h + e.padding[0] + e.padding[2])));
@@ -809,8 +822,8 @@ private:
             shift = (width - lineWidth) / 2;
         else if (cs.textAlign == TextAlign::Right)
             shift = width - lineWidth;
-        if (shift < 0 && cs.textAlign != TextAlign::Left)
-            shift = 0;
+        if (shift < 0 && cs.textAlign == TextAlign::Right)
+            shift = 0;   // text wider than its box overflows to the right; centred text to both sides
 
         int baseline = top + above;
         TextRun* open = nullptr;
