@@ -1,10 +1,7 @@
 #include "html_engine/src/win32/page_window.h"
 
 #include "html_engine/src/css/style.h"
-#if __has_include("html_engine/src/layout/paint.h")
 #include "html_engine/src/layout/paint.h"
-#define VELK_HAVE_PAINT_DOCUMENT 1
-#endif
 #include "html_engine/src/win32/controls.h"
 #include "html_engine/src/win32/dropdown_list.h"
 #include "html_engine/src/win32/gdi_canvas.h"
@@ -202,9 +199,7 @@ void PageWindow::PaintInto(HDC dc, const RECT& area)
         {
             std::unique_ptr<Painter> painter = MakeGdiPainter(dc, Platform());
             painter->PushClip(Rect{int(area.left), int(area.top), int(area.right - area.left), int(area.bottom - area.top)});
-#ifdef VELK_HAVE_PAINT_DOCUMENT
             PaintDocument(*document, *painter);
-#endif
             painter->PopClip();
         }
         ScrollBarLook look;

@@ -1,0 +1,87 @@
+// The three pages as shown on the screen, probed at a few pixels: the container's border, the white
+// inside, the logo's place, the grey buttons' borders.
+#include "html_engine/tests/win32/hosted_page.h"
+
+#include <gtest/gtest.h>
+
+using namespace html_engine_gui_test;
+
+namespace {
+
+const uint32_t kBlue = 0x0072C6, kWhite = 0xFFFFFF, kGreyBorder = 0xABABAB;
+
+struct PageCase
+{
+    const wchar_t* page;
+    int width, height;            // the window: the page's minimum content size
+    int logoLeft, logoTop;        // the logo's box, client coordinates
+    const char* buttons[2];       // grey buttons
+};
+
+const PageCase kPages[] = {
+    {L"removal-tool-dialog.htm", 882, 581, 1 + 70, 1 + 26, {"#find-reference", "#remove-all"}},
+    {L"popup-exit.htm", 472, 0, 1 + 24, 1 + 17, {"#yes", "#no"}},
+    {L"popup-common-error.htm", 472, 0, 1 + 24, 1 + 17, {"#close", nullptr}},
+};
+
+TEST(PageLook, BordersWhiteInsideLogoAndGreyButtons)
+{
+    for (const PageCase& c : kPages) {
+        SCOPED_TRACE(std::string(c.page, c.page + wcslen(c.page)));
+        HostedPage page(c.page);
+        int w = 0, h = 0;
+        const auto pixels = page.Capture(&w, &h);
+        EXPECT_EQ(c.width, w);
+        if (c.height)
+            EXPECT_EQ(c.height, h);
+        else
+            EXPECT_GE(h, 262);   // 260 minimum height and the border
+
+        // The 1px #0072c6 border on all four edges, white just inside it.
+        for (int x : {0, w / 2, w - 1}) {
+            EXPECT_EQ(kBlue, page.Pixel(pixels, x, 0)) << x;
+            EXPECT_EQ(kBlue, page.Pixel(pixels, x, h - 1)) << x;
+        }
+        for (int y : {0, h / 2, h - 1}) {
+            EXPECT_EQ(kBlue, page.Pixel(pixels, 0, y)) << y;
+            EXPECT_EQ(kBlue, page.Pixel(pixels, w - 1, y)) << y;
+        }
+        EXPECT_EQ(kWhite, page.Pixel(pixels, 1, h / 2));
+        EXPECT_EQ(kWhite, page.Pixel(pixels, w - 2, h - 2));
+        EXPECT_EQ(kWhite, page.Pixel(pixels, w / 2, 1));
+
+        // The logo's box: its blue square starts 3 pixels in; left of the box and above it is white.
+        EXPECT_EQ(RECT({c.logoLeft, c.logoTop, c.logoLeft + 207, c.logoTop + 67}).left, page.Rect(".logo").left);
+        EXPECT_EQ(c.logoTop, page.Rect(".logo").top);
+        EXPECT_EQ(kBlue, page.Pixel(pixels, c.logoLeft + 4, c.logoTop + 30));
+        EXPECT_EQ(kWhite, page.Pixel(pixels, c.logoLeft - 1, c.logoTop + 30));
+        EXPECT_EQ(kWhite, page.Pixel(pixels, c.logoLeft + 4, c.logoTop + 2));
+
+        for (const char* button : c.buttons) {
+            if (!button)
+                continue;
+            const RECT r = page.Rect(button);
+            EXPECT_EQ(100, r.right - r.left) << button;   // 78 + 2 x 10 padding + 2 x 1 border
+            EXPECT_EQ(26, r.bottom - r.top) << button;
+            EXPECT_EQ(kGreyBorder, page.Pixel(pixels, r.left, r.top + 3)) << button;
+            EXPECT_EQ(kGreyBorder, page.Pixel(pixels, r.right - 1, r.bottom - 3)) << button;
+            EXPECT_EQ(kGreyBorder, page.Pixel(pixels, (r.left + r.right) / 2, r.top)) << button;
+            EXPECT_EQ(kWhite, page.Pixel(pixels, r.left + 2, r.top + 2)) << button;
+        }
+    }
+}
+
+TEST(PageLook, CloseButtonShowsItsSpriteStates)
+{
+    HostedPage page(L"removal-tool-dialog.htm");
+    const RECT r = page.Rect(".close-btn");
+    EXPECT_EQ(882 - 1 - 7, r.right);
+    EXPECT_EQ(1 + 7, r.top);
+    auto pixels = page.Capture();
+    EXPECT_EQ(kWhite, page.Pixel(pixels, r.left + 1, r.top + 1));   // normal: transparent around the cross
+    page.MoveTo(page.Centre(".close-btn"));
+    pixels = page.Capture();
+    EXPECT_EQ(kBlue, page.Pixel(pixels, r.left + 1, r.top + 1));    // hover: the blue square
+}
+
+}  // namespace
