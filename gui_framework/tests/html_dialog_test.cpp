@@ -1,7 +1,8 @@
 // Modal dialogs hosting an HTML view: how they end, what they do to the owner and the loop count, their
 // window data, and where they are centred.
 #include "gui_framework/html_dialog.h"
-#include "gui_framework/tests/view_test_support.h"
+#include "gui_framework/tests/fake_engine.h"
+#include "gui_framework/tests/memory_storage.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,25 @@ DialogDriver::Step DialogDriver::s_step;
 int DialogDriver::s_tick = 0;
 int DialogDriver::s_waited = 0;
 
+struct CountingLoop : IGuiLoop
+{
+    int count = 0;
+    int Run() override { return 0; }
+    void AddWindow() override { ++count; }
+    void RemoveWindow() override { --count; }
+    void Post(LoopTaskPtr) override {}
+};
+
+void PumpMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+    {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
 RECT WindowRect(HWND window)
 {
     RECT rect = {0, 0, 0, 0};
@@ -134,25 +154,36 @@ protected:
         FakeEngine::Reset();
         FakeEngine::Get().minWidth = 320;
         FakeEngine::Get().minHeight = 180;
-        data.storage->files[L"dialog.htm"] = "<html><body>dialog</body></html>";
-        parent = boost::make_shared<TestView>(data.Params());
+        const char page[] = "<html><body>dialog</body></html>";
+        storage->Put(L"dialog.htm", std::vector<unsigned char>(page, page + sizeof(page) - 1));
+        parent = boost::make_shared<TestView>(Params());
         parent->Show();
-        ViewTest::PumpMessages();
+        PumpMessages();
     }
 
     void TearDown() override
     {
         parent.reset();
-        ViewTest::PumpMessages();
-        EXPECT_EQ(data.loop->count, 0);
+        PumpMessages();
+        EXPECT_EQ(loop->count, 0);
+    }
+
+    ViewParams Params() const
+    {
+        ViewParams params;
+        params.instance = GetModuleHandleW(nullptr);
+        params.loop = loop;
+        params.storage = storage;
+        return params;
     }
 
     boost::shared_ptr<TestView> NewView(HWND ownerOverride = nullptr)
     {
-        return boost::make_shared<TestView>(data.Params(), ownerOverride);
+        return boost::make_shared<TestView>(Params(), ownerOverride);
     }
 
-    ViewTest::ViewFixtureData data;
+    boost::shared_ptr<GuiFrameworkTest::MemoryStorage> storage = boost::make_shared<GuiFrameworkTest::MemoryStorage>();
+    boost::shared_ptr<CountingLoop> loop = boost::make_shared<CountingLoop>();
     boost::shared_ptr<TestView> parent;
 };
 
@@ -160,7 +191,7 @@ TEST_F(HtmlDialogTest, EndsOnWmCloseButNotOnOtherParentNotifications)
 {
     boost::shared_ptr<TestView> view = NewView();
     HWND viewWindow = view->GetHwnd();
-    const int countBefore = data.loop->count;
+    const int countBefore = loop->count;
     TestDialog dialog(parent, view);
     EXPECT_EQ(dialog.GetView(), view);
     boost::shared_ptr<TestPresenter> presenter = dialog.GetPresenter();
@@ -213,7 +244,7 @@ TEST_F(HtmlDialogTest, EndsOnWmCloseButNotOnOtherParentNotifications)
     EXPECT_EQ(view->GetHwnd(), nullptr);
     EXPECT_FALSE(IsWindow(viewWindow));
     EXPECT_FALSE(IsWindow(DialogDriver::LastDialog()));
-    EXPECT_EQ(data.loop->count, countBefore - 1);
+    EXPECT_EQ(loop->count, countBefore - 1);
     EXPECT_TRUE(IsWindowEnabled(parent->GetHwnd()));
     EXPECT_EQ(view->shows, 1);
     EXPECT_EQ(view->dialogInits, 1);
@@ -225,7 +256,7 @@ TEST_F(HtmlDialogTest, EndsWhenTheViewClosesItself)
 {
     boost::shared_ptr<TestView> view = NewView();
     HWND viewWindow = view->GetHwnd();
-    const int countBefore = data.loop->count;
+    const int countBefore = loop->count;
     TestDialog dialog(parent, view);
     INT_PTR result = DialogDriver::Run(dialog, viewWindow, [&](HWND, int tick) {
         if (tick == 0)
@@ -233,7 +264,7 @@ TEST_F(HtmlDialogTest, EndsWhenTheViewClosesItself)
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(view->GetHwnd(), nullptr);
-    EXPECT_EQ(data.loop->count, countBefore - 1);
+    EXPECT_EQ(loop->count, countBefore - 1);
     EXPECT_TRUE(IsWindowEnabled(parent->GetHwnd()));
 }
 
@@ -241,7 +272,7 @@ TEST_F(HtmlDialogTest, EndsOnTheDestroyNotificationOfTheView)
 {
     boost::shared_ptr<TestView> view = NewView();
     HWND viewWindow = view->GetHwnd();
-    const int countBefore = data.loop->count;
+    const int countBefore = loop->count;
     TestDialog dialog(parent, view);
     INT_PTR result = DialogDriver::Run(dialog, viewWindow, [&](HWND dialogWindow, int tick) {
         if (tick == 0)
@@ -251,7 +282,7 @@ TEST_F(HtmlDialogTest, EndsOnTheDestroyNotificationOfTheView)
     // The dialog took its child window with it.
     EXPECT_FALSE(IsWindow(viewWindow));
     EXPECT_EQ(view->GetHwnd(), nullptr);
-    EXPECT_EQ(data.loop->count, countBefore - 1);
+    EXPECT_EQ(loop->count, countBefore - 1);
 }
 
 TEST_F(HtmlDialogTest, WithoutAnHtmlParentTheDialogIsCentredInTheWorkArea)
@@ -290,13 +321,13 @@ TEST_F(HtmlDialogTest, ADialogThatCannotBeCreatedReportsMinusOne)
     ASSERT_NE(gone, nullptr);
     DestroyWindow(gone);
     boost::shared_ptr<TestView> view = NewView(gone);
-    const int countBefore = data.loop->count;
+    const int countBefore = loop->count;
     TestDialog dialog(boost::shared_ptr<IView>(), view);
     EXPECT_EQ(dialog.DoModal(), -1);
     ASSERT_NE(view->GetHwnd(), nullptr);
     EXPECT_EQ(GetParent(view->GetHwnd()), nullptr);
     EXPECT_EQ(GetWindowLongW(view->GetHwnd(), GWL_STYLE) & WS_CHILD, 0);
-    EXPECT_EQ(data.loop->count, countBefore);
+    EXPECT_EQ(loop->count, countBefore);
 }
 
 TEST_F(HtmlDialogTest, AViewThatIsNotAnHtmlViewCannotBeHosted)
@@ -320,12 +351,17 @@ TEST_F(HtmlDialogTest, DialogProcedureWindowData)
     for (UINT message : early)
         EXPECT_EQ(HtmlDialogImpl::DialogProc(dialogWindow, message, WM_DESTROY, 0), FALSE) << message;
 
-    // The object above 4 GB: a truncated pointer would not find it.
+    // On 64-bit Windows the object above 4 GB: a truncated pointer would not find it.
     void* memory = nullptr;
+#ifdef _WIN64
     for (uintptr_t address = uintptr_t(0x500000000ull); !memory && address < uintptr_t(0x700000000000ull); address *= 2)
         memory = VirtualAlloc(reinterpret_cast<void*>(address), 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     ASSERT_NE(memory, nullptr);
     ASSERT_GT(reinterpret_cast<uintptr_t>(memory), uintptr_t(0xFFFFFFFFu));
+#else
+    memory = VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    ASSERT_NE(memory, nullptr);
+#endif
     HtmlDialogImpl* impl = new (memory) HtmlDialogImpl(HtmlDialogImpl::DefaultStyle, 0);
     boost::shared_ptr<TestView> view = NewView();
     impl->m_view = view;
