@@ -114,7 +114,8 @@ TEST_F(FileSystemStorageTest, NamesLeadingOutsideTheRootAreRefused)
     ASSERT_EQ("outside the root", Bytes(parent.GetItem(L"outside.txt")));
 
     const wchar_t* names[] = {L"../outside.txt", L"/../outside.txt", L"..\\outside.txt",
-                              L"styles/../../outside.txt", L"./../outside.txt", L"../root/../outside.txt"};
+                              L"styles/../../outside.txt", L"./../outside.txt", L"../root/../outside.txt",
+                              L"/../root-sibling/main.htm", L"../../gui_storage/outside.txt"};
     for (const wchar_t* name : names) {
         EXPECT_EQ(L"", storage_.ResolvePath(name)) << std::string(name, name + wcslen(name));
         ExpectEmpty(storage_.GetItem(name));
@@ -123,7 +124,8 @@ TEST_F(FileSystemStorageTest, NamesLeadingOutsideTheRootAreRefused)
 
 TEST_F(FileSystemStorageTest, FailuresGiveTheEmptyItem)
 {
-    const wchar_t* names[] = {L"missing.htm", L"empty.bin", L"styles", L"", L"nul/x.htm"};
+    const wchar_t* names[] = {L"missing.htm", L"empty.bin", L"styles", L"", L"nul/x.htm",
+                              L"C:\\windows\\win.ini", L"\\\\?\\C:\\windows\\win.ini"};
     for (const wchar_t* name : names)
         EXPECT_NO_THROW(ExpectEmpty(storage_.GetItem(name))) << std::string(name, name + wcslen(name));
     FileSystemStorage noRoot;
