@@ -34,29 +34,38 @@ GdiCanvas::GdiCanvas(HDC dc) : dc_(dc), savedState_(SaveDC(dc))
     SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
 }
 
+void GdiCanvas::Prepare()
+{
+    ApplyClip();
+}
+
 GdiCanvas::~GdiCanvas()
 {
     RestoreDC(dc_, savedState_);
 }
 
+// Pushing and popping only keep the stack: most pushed clips (one per line of a long list) never see a
+// drawing call, so the DC's region is set only when something is drawn.
 void GdiCanvas::PushClip(const RECT& area)
 {
     clips_.push_back(Intersect(clips_.back(), area));
-    ApplyClip();
 }
 
 void GdiCanvas::PopClip()
 {
     if (clips_.size() > 1)
         clips_.pop_back();
-    ApplyClip();
 }
 
 void GdiCanvas::ApplyClip()
 {
     const RECT& c = clips_.back();
+    if (hasApplied_ && EqualRect(&c, &applied_))
+        return;
     GdiObject<HRGN> region(CreateRectRgn(c.left, c.top, c.right, c.bottom));
     SelectClipRgn(dc_, region.Get());
+    applied_ = c;
+    hasApplied_ = true;
 }
 
 bool GdiCanvas::Visible(const RECT& area) const
@@ -68,6 +77,7 @@ void GdiCanvas::FillRect(const RECT& area, COLORREF colour)
 {
     if (!Visible(area))
         return;
+    ApplyClip();
     SetDCBrushColor(dc_, colour);
     ::FillRect(dc_, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
@@ -90,6 +100,7 @@ void GdiCanvas::Text(int x, int y, const std::wstring& text, HFONT font, COLORRE
 {
     if (text.empty())
         return;
+    ApplyClip();
     SelectGuard select(dc_, font);
     SetTextColor(dc_, colour);
     ExtTextOutW(dc_, x, y, 0, nullptr, text.c_str(), UINT(text.size()), nullptr);
@@ -103,6 +114,7 @@ void GdiCanvas::Blend(const DecodedImage& image, HDC source, int sx, int sy, int
     RECT target{dx, dy, dx + dw, dy + dh};
     if (!Visible(target))
         return;
+    ApplyClip();
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     GdiAlphaBlend(dc_, dx, dy, dw, dh, source, sx, sy, sw, sh, blend);
 }

@@ -30,6 +30,8 @@ public:
     ~GdiCanvas();
 
     HDC Dc() const { return dc_; }
+    // Sets the DC's clip to the current clip: call before drawing on Dc() directly.
+    void Prepare();
 
     // Clip stack: each push intersects with the current clip.
     void PushClip(const RECT& area);
@@ -46,12 +48,14 @@ public:
     void Image(const DecodedImage& image, const RECT& area, const ImagePlacement& placement);
 
 private:
-    void ApplyClip();
+    void ApplyClip();   // makes the DC's clip region the top of the stack, when it is not already
     void Blend(const DecodedImage& image, HDC source, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh);
 
     HDC dc_;
     int savedState_;
     std::vector<RECT> clips_;
+    RECT applied_{};          // the clip the DC has now; set lazily, right before a GDI call draws
+    bool hasApplied_ = false;
 };
 
 }  // namespace win32

@@ -30,6 +30,10 @@ public:
     {
         if (!color.Visible() || !text || length == 0)
             return;
+        // Most lines of a long list lie outside the area being painted: skip them before any GDI call.
+        const RECT& clip = canvas_.Clip();
+        if (y >= clip.bottom || y + 2 * font.size <= clip.top || x >= clip.right)
+            return;
         canvas_.Text(x, y, std::wstring(text, length), platform_.Font(font), ToColorRef(color));
     }
 
@@ -38,6 +42,7 @@ public:
         const GdiImage* gdi = dynamic_cast<const GdiImage*>(&image);
         if (!gdi || source.w <= 0 || source.h <= 0 || !canvas_.Visible(ToRect(destination)))
             return;
+        canvas_.Prepare();
         MemoryDc dc(canvas_.Dc());
         SelectGuard select(dc.Get(), gdi->Decoded().Bitmap());
         BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};

@@ -113,14 +113,45 @@ FontMetrics GdiPlatform::Metrics(const FontSpec& font)
     return metrics;
 }
 
+const GdiPlatform::WidthBlock& GdiPlatform::Widths(HFONT font, wchar_t c)
+{
+    const unsigned block = unsigned(c) >> 8;
+    std::lock_guard<std::mutex> guard(widthsLock_);
+    std::unique_ptr<WidthBlock>& slot = widths_[std::make_pair(font, block)];
+    if (!slot) {
+        slot = std::make_unique<WidthBlock>();
+        HDC dc = ThreadDc().With(font);
+        if (!GetCharWidth32W(dc, block << 8, (block << 8) + 255, slot->widths)) {
+            for (int i = 0; i < 256; ++i) {
+                const wchar_t one = wchar_t((block << 8) + unsigned(i));
+                SIZE size{};
+                GetTextExtentPoint32W(dc, &one, 1, &size);
+                slot->widths[i] = size.cx;
+            }
+        }
+    }
+    return *slot;
+}
+
+// The sum of the characters' advance widths: what GDI measures and draws (no kerning), without a GDI
+// call per piece of text, which matters for pages with many thousand lines.
 int GdiPlatform::TextWidth(const FontSpec& font, const wchar_t* text, size_t length)
 {
     if (!text || length == 0)
         return 0;
-    SIZE size{};
-    if (!GetTextExtentPoint32W(ThreadDc().With(Font(font)), text, int(length), &size))
-        return 0;
-    return size.cx;
+    HFONT gdiFont = Font(font);
+    int width = 0;
+    const WidthBlock* block = nullptr;
+    unsigned current = ~0u;
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned high = unsigned(text[i]) >> 8;
+        if (high != current) {
+            block = &Widths(gdiFont, text[i]);
+            current = high;
+        }
+        width += block->widths[unsigned(text[i]) & 0xFF];
+    }
+    return width;
 }
 
 void GdiPlatform::AddFont(const std::wstring& family, const uint8_t* data, size_t size)

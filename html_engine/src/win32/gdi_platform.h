@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace html_engine {
 namespace win32 {
@@ -42,12 +43,20 @@ public:
     HFONT Font(const FontSpec& font);
 
 private:
+    // Advance widths of one block of 256 characters of one font.
+    struct WidthBlock
+    {
+        int widths[256];
+    };
+    const WidthBlock& Widths(HFONT font, wchar_t c);
     std::wstring FaceFor(const FontSpec& font);
     bool Installed(const std::wstring& family);
 
     std::mutex lock_;
     std::map<std::wstring, std::wstring> pageFonts_;   // lower-case CSS family -> GDI face
     std::map<std::wstring, bool> installed_;           // lower-case family -> known to GDI
+    std::mutex widthsLock_;
+    std::map<std::pair<HFONT, unsigned>, std::unique_ptr<WidthBlock>> widths_;   // (font, char >> 8)
 };
 
 }  // namespace win32
