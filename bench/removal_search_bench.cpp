@@ -3,7 +3,8 @@
 // The tree: 20,000 files in 2,000 folders under the product's Program Files folder, and 5,000 registry
 // keys under HKEY_CURRENT_USER\Software\<product>. The bare walk lists the folders with
 // FindFirstFileExW (FindExInfoBasic, FIND_FIRST_EX_LARGE_FETCH) and the keys with RegEnumKeyExW, doing
-// nothing else. Each is run several times, alternating, after one warm-up; the best run of each counts.
+// nothing else. Each is run several times after one warm-up, taking turns at going first; the best run
+// of each counts, since other load on the machine only ever makes a run slower.
 // Changes the machine: run it in a throw-away prefix (it is registered as a FRESH_PREFIX test).
 #include <windows.h>
 #include <shlobj.h>
@@ -16,8 +17,10 @@
 
 #include "removal_tool/create_product_finder.h"
 #include "removal_tool/folders.h"
+#include "removal_tool/product_definition.h"
 #include "removal_tool/product_paths.h"
 #include "removal_tool/registry_search.h"
+#include "removal_tool/windows_installer.h"
 
 namespace
 {
@@ -27,7 +30,7 @@ const int kSubFoldersPerTop = 49;  // 40 + 40 * 49 = 2,000 folders
 const int kFilesPerFolder = 10;    // 20,000 files
 const int kTopKeys = 50;
 const int kSubKeysPerTop = 99;     // 50 + 50 * 99 = 5,000 keys (with the product key: 5,001)
-const int kRuns = 5;
+const int kRuns = 7;
 
 typedef std::chrono::steady_clock Clock;
 
@@ -171,29 +174,47 @@ int main()
     size_t found = 0, walked = 0;
     for (int run = 0; run <= kRuns; ++run)
     {
-        Clock::time_point start = Clock::now();
-        finder->Search();
-        const double search = Seconds(Clock::now() - start);
-        std::vector<std::wstring> files, entries;
-        finder->GetFoundFiles(files);
-        finder->GetFoundRegistryEntries(entries);
-        found = files.size() + entries.size();
-
-        start = Clock::now();
-        const size_t fileEntries = WalkFolder(folder);
-        const double bareFiles = Seconds(Clock::now() - start);
-        start = Clock::now();
-        size_t keyEntries = 0;
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, productKey.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS)
+        double search = 0, bareFiles = 0, bareKeys = 0;
+        auto timeSearch = [&]() {
+            const Clock::time_point start = Clock::now();
+            finder->Search();
+            search = Seconds(Clock::now() - start);
+            std::vector<std::wstring> files, entries;
+            finder->GetFoundFiles(files);
+            finder->GetFoundRegistryEntries(entries);
+            found = files.size() + entries.size();
+        };
+        auto timeBareWalk = [&]() {
+            Clock::time_point start = Clock::now();
+            const size_t fileEntries = WalkFolder(folder);
+            bareFiles = Seconds(Clock::now() - start);
+            start = Clock::now();
+            size_t keyEntries = 0;
+            HKEY key = nullptr;
+            if (RegOpenKeyExW(HKEY_CURRENT_USER, productKey.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS)
+            {
+                keyEntries = 1 + WalkKeys(key);
+                RegCloseKey(key);
+            }
+            bareKeys = Seconds(Clock::now() - start);
+            walked = fileEntries + 1 + keyEntries;
+        };
+        if (run % 2 == 0)
         {
-            keyEntries = 1 + WalkKeys(key);
-            RegCloseKey(key);
+            timeSearch();
+            timeBareWalk();
         }
-        const double bareKeys = Seconds(Clock::now() - start);
-        walked = fileEntries + 1 + keyEntries;
+        else
+        {
+            timeBareWalk();
+            timeSearch();
+        }
 
-        // Where the search's time goes: its folder listing and its key listing alone.
+        // Where the search's time goes: its module detection, folder listing and key listing alone.
+        Clock::time_point start = Clock::now();
+        RemovalTool::InstalledModules modules;
+        RemovalTool::DetectInstalledModules(RemovalTool::GetProductDefinition<VelkPdf7>().ModuleUpgradeCodes, modules);
+        const double searchModules = Seconds(Clock::now() - start);
         start = Clock::now();
         RemovalTool::FoundFiles listed;
         RemovalTool::CollectFolderRecursive(folder, listed);
@@ -203,9 +224,10 @@ int main()
         RemovalTool::CollectRegistryKeys(HKEY_CURRENT_USER, productKey, collected);
         const double searchKeys = Seconds(Clock::now() - start);
 
-        std::printf("run %d: search %.3f s (%zu entries; its folder listing %.3f s, key listing %.3f s), "
-                    "bare walk %.3f s (files %.3f s, keys %.3f s; %zu entries)\n",
-                    run, search, found, searchFiles, searchKeys, bareFiles + bareKeys, bareFiles, bareKeys, walked);
+        std::printf("run %d: search %.3f s (%zu entries; its module detection %.3f s, folder listing %.3f s, key "
+                    "listing %.3f s), bare walk %.3f s (files %.3f s, keys %.3f s; %zu entries)\n",
+                    run, search, found, searchModules, searchFiles, searchKeys, bareFiles + bareKeys, bareFiles,
+                    bareKeys, walked);
         if (run == 0)
             continue;  // warm-up
         bestSearch = std::min(bestSearch, search);
