@@ -51,7 +51,8 @@ HtmlDialogImpl::~HtmlDialogImpl()
 
 INT_PTR HtmlDialogImpl::DoModal()
 {
-    if (!m_view)
+    // Without a view window there is nothing to host and nothing whose end would end the dialog.
+    if (!m_view || !m_view->GetHwnd())
         return -1;
     m_view->AddStrategy(boost::shared_ptr<HtmlMoveWindowStrategy2>(new HtmlMoveWindowStrategy2(true)));
     const DialogTemplate dialogTemplate(m_style, m_extendedStyle);

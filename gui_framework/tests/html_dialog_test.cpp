@@ -1,6 +1,7 @@
 // Modal dialogs hosting an HTML view: how they end, what they do to the owner and the loop count, their
 // window data, and where they are centred.
 #include "gui_framework/html_dialog.h"
+#include "gui_framework/tests/counting_loop.h"
 #include "gui_framework/tests/fake_engine.h"
 #include "gui_framework/tests/memory_storage.h"
 
@@ -112,15 +113,6 @@ DialogDriver::Step DialogDriver::s_step;
 int DialogDriver::s_tick = 0;
 int DialogDriver::s_waited = 0;
 
-struct CountingLoop : IGuiLoop
-{
-    int count = 0;
-    int Run() override { return 0; }
-    void AddWindow() override { ++count; }
-    void RemoveWindow() override { --count; }
-    void Post(LoopTaskPtr) override {}
-};
-
 void PumpMessages()
 {
     MSG message;
@@ -183,7 +175,7 @@ protected:
     }
 
     boost::shared_ptr<GuiFrameworkTest::MemoryStorage> storage = boost::make_shared<GuiFrameworkTest::MemoryStorage>();
-    boost::shared_ptr<CountingLoop> loop = boost::make_shared<CountingLoop>();
+    boost::shared_ptr<GuiFrameworkTest::CountingLoop> loop = boost::make_shared<GuiFrameworkTest::CountingLoop>();
     boost::shared_ptr<TestView> parent;
 };
 
@@ -265,6 +257,10 @@ TEST_F(HtmlDialogTest, EndsWhenTheViewClosesItself)
     EXPECT_EQ(result, 0);
     EXPECT_EQ(view->GetHwnd(), nullptr);
     EXPECT_EQ(loop->count, countBefore - 1);
+    EXPECT_TRUE(IsWindowEnabled(parent->GetHwnd()));
+
+    // Once the view's window is gone there is nothing left to run: no dialog that could never end.
+    EXPECT_EQ(dialog.DoModal(), -1);
     EXPECT_TRUE(IsWindowEnabled(parent->GetHwnd()));
 }
 

@@ -4,6 +4,7 @@
 #include "gui_framework/html_localizer.h"
 #include "gui_framework/html_view.h"
 #include "gui_framework/localizer.h"
+#include "gui_framework/tests/counting_loop.h"
 #include "gui_framework/tests/memory_storage.h"
 
 #include <gtest/gtest.h>
@@ -137,18 +138,9 @@ protected:
         return found == g_mediaVars.back().end() ? L"(none)" : found->second;
     }
 
-    struct CountingLoop : IGuiLoop
-    {
-        int count = 0;
-        int Run() override { return 0; }
-        void AddWindow() override { ++count; }
-        void RemoveWindow() override { --count; }
-        void Post(LoopTaskPtr) override {}
-    };
-
     boost::shared_ptr<MemoryStorage> storage = boost::make_shared<MemoryStorage>();
     boost::shared_ptr<Localizer> localizer = boost::make_shared<Localizer>();
-    boost::shared_ptr<CountingLoop> loop = boost::make_shared<CountingLoop>();
+    boost::shared_ptr<GuiFrameworkTest::CountingLoop> loop = boost::make_shared<GuiFrameworkTest::CountingLoop>();
 };
 
 TEST_F(HtmlLocalizerTest, TranslatesFromTheTokenAndAgainAfterALocaleChange)
