@@ -131,6 +131,8 @@ TEST(TokenKeyTest, KnownValues)
         {L"a < b", 0x745E3851u},
         {L"Files: %1%", 0xBA13AE1Eu},
         {L"\u00E9t\u00E9", 0xFBE82CA8u},
+        {L"Ny", 0xCD94A074u},
+        {L"OA", 0xCD94A074u},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TokenKey(c.token), c.key) << testing::PrintToString(c.token);
@@ -326,6 +328,14 @@ TEST_F(LocalizerFixture, LocaleChangeSignalsOnlyWhenEffective)
     ASSERT_TRUE(signalled);
     EXPECT_EQ(signalled->GetId(), 1);
     EXPECT_EQ(localizer.Translate(L"Hello"), L"Hi");
+}
+
+// Translations are kept under the token key: two tokens with one key share one slot, the later wins.
+TEST_F(LocalizerFixture, TokensWithTheSameKeyShareATranslation)
+{
+    Load(ThreeLocales, L"<s><e><token>Ny</token><fr>un</fr></e><e><token>OA</token><fr>deux</fr></e></s>");
+    EXPECT_EQ(localizer.Translate(L"Ny"), L"deux");
+    EXPECT_EQ(localizer.Translate(L"OA"), L"deux");
 }
 
 // Without a current locale nothing breaks: texts stay untranslated until a locale is chosen.
