@@ -28,7 +28,14 @@ double Now()
     return double(t.QuadPart) * 1000.0 / double(frequency.QuadPart);
 }
 
-// Median milliseconds of one scroll step and its repaint.
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Median milliseconds of one scroll step and its repaint; also prints the cost of a hover change (the
+// pointer moving from one button to the other, both repainted).
 double ScrollStep(int lines)
 {
     HostedPage page(L"removal-tool-dialog.htm");
@@ -57,8 +64,19 @@ double ScrollStep(int lines)
             steps.push_back(Now() - start);
         }
     }
+    std::vector<double> hovers;
+    const POINT buttons[2] = {page.Centre("#find-reference"), page.Centre("#remove-all")};
+    for (int i = 0; i < 10; ++i) {
+        const POINT to = buttons[i % 2];
+        const double start = Now();
+        SendMessageW(page.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
+        UpdateWindow(page.Hwnd());
+        GdiFlush();
+        hovers.push_back(Now() - start);
+    }
     std::sort(steps.begin(), steps.end());
     const double median = steps[steps.size() / 2];
+    std::printf("%6d lines: hover change repaint median %.3f ms\n", lines, Median(hovers));
     std::printf("%6d lines: append+layout+paint %.1f ms, scroll step repaint median %.3f ms (min %.3f, max %.3f, %zu steps)\n",
                 lines, appendEnd - appendStart, median, steps.front(), steps.back(), steps.size());
     return median;

@@ -62,8 +62,11 @@ BOOL EngineStart(HINSTANCE instance, BOOL start)
         return TRUE;
     UnregisterDropDownListClass(instance);
     started.erase(instance);
-    if (started.empty())
+    if (started.empty()) {
+        // The last instance stops: a new start begins with fresh fonts and fresh measuring caches.
+        SetDefaultPlatform(nullptr);
         FontRegistry::Instance().Clear();
+    }
     return TRUE;
 }
 
