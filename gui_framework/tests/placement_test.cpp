@@ -3,8 +3,13 @@
 #include "gui_framework/placement_archive.h"
 #include "gui_framework/placement_file.h"
 #include "gui_framework/placement_rule.h"
+#include "gui_framework/html_view.h"
 #include "gui_framework/window_placement_strategy.h"
+#include "gui_framework/tests/counting_loop.h"
 #include "gui_framework/tests/fake_engine.h"
+#include "gui_framework/tests/memory_storage.h"
+
+#include <boost/make_shared.hpp>
 
 #include <gtest/gtest.h>
 
@@ -442,6 +447,35 @@ TEST_F(PlacementStrategyTest, RejectedPositionsAreCentred)
     strategy.Attach(window.get());
     EXPECT_TRUE(window.NormalPosition() == centred);
     EXPECT_FALSE(IsZoomed(window.get()));
+}
+
+// A view with the strategy: closed maximized, the next view with the same file opens maximized at once
+// (the strategy is attached when added and again when shown), and closing went on to destroy the window.
+TEST_F(PlacementStrategyTest, ViewsReopenWhereTheyWereClosed)
+{
+    auto storage = boost::make_shared<GuiFrameworkTest::MemoryStorage>();
+    auto loop = boost::make_shared<GuiFrameworkTest::CountingLoop>();
+    ViewParams params;
+    params.instance = GetModuleHandleW(nullptr);
+    params.loop = loop;
+    params.storage = storage;
+
+    auto first = boost::make_shared<HtmlView>(L"page.htm", params);
+    first->AddStrategy(boost::make_shared<HtmlWindowPlacementStrategy>(path));
+    EXPECT_FALSE(IsWindowVisible(first->GetHwnd()));   // no file yet: still hidden until shown
+    first->Show();
+    EXPECT_TRUE(IsWindowVisible(first->GetHwnd()));
+    ShowWindow(first->GetHwnd(), SW_MAXIMIZE);
+    SendMessageW(first->GetHwnd(), WM_CLOSE, 1, 0);
+    EXPECT_EQ(first->GetHwnd(), nullptr);
+    EXPECT_EQ(loop->count, 0);
+
+    auto second = boost::make_shared<HtmlView>(L"page.htm", params);
+    second->AddStrategy(boost::make_shared<HtmlWindowPlacementStrategy>(path));
+    EXPECT_TRUE(IsZoomed(second->GetHwnd()));
+    second->Show();
+    EXPECT_TRUE(IsZoomed(second->GetHwnd()));
+    EXPECT_TRUE(IsWindowVisible(second->GetHwnd()));
 }
 
 }  // namespace
