@@ -44,6 +44,11 @@ TEST(EmptyShellFolders, ShortcutsAndTheStatisticsLibraryOnAnEmptyBaseAreNeitherF
     EXPECT_TRUE(found.files.empty());
 
     finder->Remove();
+    // No module was found, so none is uninstalled; the other steps run as usual.
+    EXPECT_EQ((std::vector<std::wstring>{L"Searching in file system...", L"Searching in registry...",
+                                         L"Removing files...", L"Removing registry keys...",
+                                         L"Removing COM entries from registry..."}),
+              recorder.progress);
     ASSERT_EQ(std::vector<bool>{true}, recorder.finished);
     EXPECT_TRUE(recorder.failedDeletions.front().empty());
     EXPECT_TRUE(PathExists(fromRoot));
