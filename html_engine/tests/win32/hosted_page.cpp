@@ -252,13 +252,8 @@ void HostedPage::Key(UINT key)
     Pump();
 }
 
-std::vector<uint32_t> HostedPage::Capture(int* width, int* height)
+std::vector<uint32_t> HostedPage::Grab(HDC source, int x, int y, int w, int h)
 {
-    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    Pump();
-    RECT client;
-    GetClientRect(window_, &client);
-    const int w = client.right, h = client.bottom;
     std::vector<uint32_t> pixels(size_t(w) * size_t(h));
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -268,22 +263,45 @@ std::vector<uint32_t> HostedPage::Capture(int* width, int* height)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC screen = GetDC(window_);
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(source);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    BitBlt(memory, 0, 0, w, h, source, x, y, SRCCOPY);
     GdiFlush();
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<const uint32_t*>(bits)[i] & 0x00FFFFFFu;
     SelectObject(memory, old);
     DeleteDC(memory);
     DeleteObject(bitmap);
-    ReleaseDC(window_, screen);
+    return pixels;
+}
+
+std::vector<uint32_t> HostedPage::Capture(int* width, int* height)
+{
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    RECT client;
+    GetClientRect(window_, &client);
+    HDC dc = GetDC(window_);
+    std::vector<uint32_t> pixels = Grab(dc, 0, 0, client.right, client.bottom);
+    ReleaseDC(window_, dc);
     if (width)
-        *width = w;
+        *width = client.right;
     if (height)
-        *height = h;
+        *height = client.bottom;
+    return pixels;
+}
+
+std::vector<uint32_t> HostedPage::CaptureScreen(int* width, int* height)
+{
+    Pump();
+    RECT area;
+    GetWindowRect(window_, &area);
+    HDC screen = GetDC(nullptr);
+    std::vector<uint32_t> pixels = Grab(screen, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    ReleaseDC(nullptr, screen);
+    *width = area.right - area.left;
+    *height = area.bottom - area.top;
     return pixels;
 }
 

@@ -61,8 +61,11 @@ public:
     // The window's pixels as shown on the screen (0x00RRGGBB), after painting it.
     std::vector<uint32_t> Capture(int* width = nullptr, int* height = nullptr);
     uint32_t Pixel(const std::vector<uint32_t>& pixels, int x, int y) const;
+    // The screen over the window's area (pop-ups such as an open drop-down list included).
+    std::vector<uint32_t> CaptureScreen(int* width, int* height);
 
 private:
+    static std::vector<uint32_t> Grab(HDC source, int x, int y, int w, int h);
     void Create(const std::string& html, int width, int height, HWND parent, bool sizeToContent);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK Notification(UINT message, WPARAM id, LPARAM record, LPVOID tag);

@@ -48,6 +48,22 @@ int wmain(int argc, wchar_t** argv)
         ok &= Save(page, folder, L"removal-tool-dialog-results");
     }
     {
+        // The drop-down list open, the pointer on its second row: the screen under the window.
+        HostedPage page(L"removal-tool-dialog.htm");
+        page.Click(page.Centre("#product"));
+        if (HWND list = FindWindowW(L"HtmlEngine::DropDownList", nullptr)) {
+            RECT rows;
+            GetClientRect(list, &rows);
+            PostMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(10, rows.bottom / 2));
+            HostedPage::Pump();
+        }
+        int w = 0, h = 0;
+        const auto pixels = page.CaptureScreen(&w, &h);
+        const bool saved = SaveBmp(folder + L"\\removal-tool-dialog-list-open.bmp", pixels, w, h);
+        std::printf("removal-tool-dialog-list-open: %dx%d %s\n", w, h, saved ? "saved" : "FAILED");
+        ok &= saved;
+    }
+    {
         HostedPage page(L"popup-exit.htm");
         ok &= Save(page, folder, L"popup-exit");
     }
