@@ -2,6 +2,10 @@
 // over scripted page elements, the ignored close request and the rounded region.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <cwctype>
+#include <vector>
+
 #include <boost/make_shared.hpp>
 
 #include "gui_framework/ignore_exit_strategy.h"
@@ -255,6 +259,110 @@ TEST_F(MoveStrategyTest, OtherMessagesAreNotHandled)
         EXPECT_EQ(0, strategy.OnMessage(window.Get(), message, HTCLIENT, 0, &handled));
         EXPECT_EQ(0, handled);
     }
+}
+
+// A frameless window with a system menu that records the system commands it receives.
+class MenuWindow
+{
+public:
+    MenuWindow()
+    {
+        WNDCLASSEXW windowClass = {};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = &MenuWindow::Proc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"StrategyMenuWindow";
+        RegisterClassExW(&windowClass);
+        m_window = CreateWindowExW(0, L"StrategyMenuWindow", L"", WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME,
+                                   -300, 100, 400, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ShowWindow(m_window, SW_SHOW);
+        s_commands.clear();
+    }
+    ~MenuWindow() { DestroyWindow(m_window); }
+    HWND Get() const { return m_window; }
+
+    static std::vector<WPARAM> s_commands;
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_SYSCOMMAND)
+        {
+            s_commands.push_back(wParam & 0xFFF0);
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    HWND m_window;
+};
+
+std::vector<WPARAM> MenuWindow::s_commands;
+
+struct MenuCheck
+{
+    HWND window = nullptr;
+    UINT states[4] = {};   // size, maximize, minimize, restore
+    bool seen = false;
+    bool choose = false;   // pick Minimize instead of dismissing
+};
+MenuCheck g_menuCheck;
+
+// Runs inside the menu's own loop: reads the items' states, then dismisses the menu or picks Minimize.
+void CALLBACK WhileMenuIsOpen(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    HMENU menu = GetSystemMenu(g_menuCheck.window, FALSE);
+    const UINT commands[4] = {SC_SIZE, SC_MAXIMIZE, SC_MINIMIZE, SC_RESTORE};
+    for (int i = 0; i < 4; ++i)
+        g_menuCheck.states[i] = GetMenuState(menu, commands[i], MF_BYCOMMAND);
+    g_menuCheck.seen = true;
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    if (g_menuCheck.choose && popup)
+    {
+        // Take Minimize by its mnemonic, read from the item's own text ("Mi&nimize").
+        wchar_t text[64] = {};
+        GetMenuStringW(menu, SC_MINIMIZE, text, 64, MF_BYCOMMAND);
+        const wchar_t* amp = wcschr(text, L'&');
+        PostMessageW(popup, WM_CHAR, amp ? towlower(amp[1]) : L'n', 0);
+    }
+    else
+    {
+        EndMenu();
+    }
+}
+
+TEST(MoveStrategySystemMenu, OpensOnTheCaptionAndDismissingSendsNothing)
+{
+    MenuWindow window;
+    HtmlMoveWindowStrategy2 strategy(false);
+    g_menuCheck = MenuCheck();
+    g_menuCheck.window = window.Get();
+    SetTimer(nullptr, 0, 300, &WhileMenuIsOpen);
+    int handled = 0;
+    // A right-button release on the caption, at a point left of the primary monitor.
+    EXPECT_EQ(0, strategy.OnMessage(window.Get(), WM_NCRBUTTONUP, HTCAPTION, ScreenPoint(-250, 120), &handled));
+    EXPECT_EQ(0, handled);
+    // (Wine sets the items of a system menu from the window's style as it opens it, so only Minimize,
+    // which the strategy enables, is checked here.)
+    ASSERT_TRUE(g_menuCheck.seen);
+    EXPECT_FALSE(g_menuCheck.states[2] & MF_GRAYED);
+    EXPECT_TRUE(MenuWindow::s_commands.empty());
+}
+
+TEST(MoveStrategySystemMenu, ChoosingMinimizeSendsItsSystemCommand)
+{
+    MenuWindow window;
+    HtmlMoveWindowStrategy2 strategy(false);
+    g_menuCheck = MenuCheck();
+    g_menuCheck.window = window.Get();
+    g_menuCheck.choose = true;
+    SetTimer(nullptr, 0, 300, &WhileMenuIsOpen);
+    int handled = 0;
+    EXPECT_EQ(0, strategy.OnMessage(window.Get(), WM_NCRBUTTONUP, HTCAPTION, ScreenPoint(-250, 120), &handled));
+    EXPECT_EQ(0, handled);
+    ASSERT_TRUE(g_menuCheck.seen);
+    EXPECT_EQ(std::vector<WPARAM>{SC_MINIMIZE}, MenuWindow::s_commands);
 }
 
 bool Inside(HWND window, int x, int y)
