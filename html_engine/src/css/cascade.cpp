@@ -95,6 +95,7 @@ void StyleResolver::SetSheets(std::vector<std::shared_ptr<StyleSheet>> sheets,
                               const std::map<std::wstring, std::wstring>& mediaVars)
 {
     sheets_ = std::move(sheets);
+    shared_.clear();
     main_ = Index();
     sets_.clear();
     size_t order = 0;
@@ -117,10 +118,10 @@ void StyleResolver::SetSheets(std::vector<std::shared_ptr<StyleSheet>> sheets,
         addSheet(*sheet);
 }
 
-std::unique_ptr<ComputedStyle> StyleResolver::Compute(const Node* element, const ComputedStyle* parent) const
+std::shared_ptr<const ComputedStyle> StyleResolver::Compute(const Node* element,
+                                                            const std::shared_ptr<const ComputedStyle>& parentStyle) const
 {
-    auto style = std::make_unique<ComputedStyle>();
-    InitStyle(*style, parent);
+    const ComputedStyle* parent = parentStyle.get();
 
     std::vector<Entry> matched;
     main_.Collect(element, matched);
@@ -158,6 +159,21 @@ std::unique_ptr<ComputedStyle> StyleResolver::Compute(const Node* element, const
     std::stable_sort(matched.begin(), matched.end(), [](const Entry& a, const Entry& b) {
         return a.specificity != b.specificity ? a.specificity < b.specificity : a.order < b.order;
     });
+
+    const bool shareable = !element->Attribute("style") && element->RuntimeStyles().empty();
+    std::vector<const void*> key;
+    if (shareable)
+    {
+        key.reserve(matched.size() + 1);
+        key.push_back(parent);
+        for (const Entry& e : matched)
+            key.push_back(e.rule);
+        auto it = shared_.find(key);
+        if (it != shared_.end())
+            return it->second.style;
+    }
+    auto style = std::make_shared<ComputedStyle>();
+    InitStyle(*style, parent);
 
     std::vector<std::vector<Declaration>> owned;   // style attribute
     std::vector<std::pair<const std::string*, const std::string*>> normal, important;
@@ -198,6 +214,12 @@ std::unique_ptr<ComputedStyle> StyleResolver::Compute(const Node* element, const
             if (!style->borderVisible[i] || style->borderColor[i] == Color{})
                 if (style->borderColor[i] == Color{})
                     style->borderColor[i] = style->color;
+    if (shareable)
+    {
+        if (shared_.size() > 4096)
+            shared_.clear();
+        shared_[key] = Shared{parentStyle, style};
+    }
     return style;
 }
 

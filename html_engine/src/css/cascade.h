@@ -22,7 +22,8 @@ public:
     // The engine's own default sheet comes first; then the document's sheets in order.
     void SetSheets(std::vector<std::shared_ptr<StyleSheet>> sheets, const std::map<std::wstring, std::wstring>& mediaVars);
 
-    std::unique_ptr<ComputedStyle> Compute(const Node* element, const ComputedStyle* parent) const;
+    std::shared_ptr<const ComputedStyle> Compute(const Node* element,
+                                                 const std::shared_ptr<const ComputedStyle>& parent) const;
 
     // The engine's default sheet (display of the elements, heading sizes, paragraph margins).
     static const StyleSheet& DefaultSheet();
@@ -46,6 +47,14 @@ private:
     std::vector<std::shared_ptr<StyleSheet>> sheets_;
     Index main_;
     std::unordered_map<std::string, Index> sets_;
+
+    // Styles by (parent style, matched rules in cascade order), for elements without their own styles.
+    struct Shared
+    {
+        std::shared_ptr<const ComputedStyle> parent;   // keeps the key's address from being reused
+        std::shared_ptr<const ComputedStyle> style;
+    };
+    mutable std::map<std::vector<const void*>, Shared> shared_;
 };
 
 }  // namespace html_engine

@@ -209,7 +209,7 @@ void Document::MarkDirty()
         host_->Invalidate();
 }
 
-void Document::Restyle(Node* node, const ComputedStyle* parent, bool force)
+void Document::Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& parent, bool force)
 {
     if (node->IsText())
     {
@@ -224,7 +224,7 @@ void Document::Restyle(Node* node, const ComputedStyle* parent, bool force)
     node->styleDirty = false;
     if (force || node->descendantStyleDirty)
         for (Node* c : node->Children())
-            Restyle(c, node->Style(), force);
+            Restyle(c, node->SharedStyle(), force);
     node->descendantStyleDirty = false;
 }
 

@@ -85,7 +85,7 @@ private:
     void AddSheet(std::shared_ptr<StyleSheet> sheet, std::vector<std::shared_ptr<StyleSheet>>& into, int depth);
     void RequestImage(const std::wstring& url, Node* principal);
     bool Request(const std::wstring& uri, unsigned type, Node* principal, std::vector<uint8_t>& data);
-    void Restyle(Node* node, const ComputedStyle* parent, bool force);
+    void Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& parent, bool force);
     void RunLayout(int width, int height);
 
     std::shared_ptr<Platform> platform_;

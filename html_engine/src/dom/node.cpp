@@ -236,7 +236,7 @@ void Node::SetRuntimeStyle(const std::string& name, const std::string* value)
     InvalidateStyle(this);
 }
 
-void Node::SetStyle(std::unique_ptr<ComputedStyle> style) { style_ = std::move(style); }
+void Node::SetStyle(std::shared_ptr<const ComputedStyle> style) { style_ = std::move(style); }
 
 void InvalidateStyle(Node* node)
 {

@@ -75,8 +75,10 @@ public:
     void SetRuntimeStyle(const std::string& name, const std::string* value);
 
     // Computed style (null until the document computed it) and the style-dirty marks.
+    // Elements with the same parent style and the same matching rules share one style object.
     const ComputedStyle* Style() const { return style_.get(); }
-    void SetStyle(std::unique_ptr<ComputedStyle> style);
+    const std::shared_ptr<const ComputedStyle>& SharedStyle() const { return style_; }
+    void SetStyle(std::shared_ptr<const ComputedStyle> style);
     bool styleDirty = true;         // this node's style (and its subtree's) must be recomputed
     bool descendantStyleDirty = true;
 
@@ -100,7 +102,7 @@ private:
     Document* document_ = nullptr;  // set on a document's root only
     unsigned state_ = 0;
     std::vector<std::pair<std::string, std::string>> runtimeStyles_;
-    std::unique_ptr<ComputedStyle> style_;
+    std::shared_ptr<const ComputedStyle> style_;
 };
 
 // Marks a node's style dirty and tells its document (if any) that style and layout must be redone.

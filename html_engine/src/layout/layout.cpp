@@ -11,6 +11,7 @@
 #include <climits>
 #include <cwctype>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -247,7 +248,7 @@ private:
             {
             case Item::Space:
                 pendingSpace = line > 0;
-                pendingSpaceWidth = TextWidth(StyleOf(it.owner).font, L" ");
+                pendingSpaceWidth = SpaceWidth(it.owner);
                 if (it.canWrap)
                 {
                     in.min = std::max(in.min, unbreakable);
@@ -318,7 +319,14 @@ private:
 
         int contentW;
         bool widthGiven = !s.width.IsAuto() && s.width.unit != Length::Share;
-        if (widthGiven)
+        const int forced = forcedContentWidth_;
+        forcedContentWidth_ = -1;
+        if (forced >= 0)
+        {
+            contentW = forced;
+            widthGiven = true;
+        }
+        else if (widthGiven)
             contentW = s.width.Resolve(availWidth);
         else if (isImage)
             contentW = natural.first;
@@ -559,12 +567,8 @@ private:
                 limit = outer;
                 // The share becomes the box's width.
                 Edges e = ResolveEdges(StyleOf(slot.node), width);
-                int contentW = outer - e.Horizontal() - e.margin[1] - e.margin[3];
-                ComputedStyle* st = const_cast<ComputedStyle*>(slot.node->Style());
-                Length saved = st->width;
-                st->width = Length::Pixels(static_cast<float>(contentW));
+                forcedContentWidth_ = outer - e.Horizontal() - e.margin[1] - e.margin[3];
                 height = std::max(height, LayoutBlock(slot.node, x, cy, width, limit, specifiedH));
-                st->width = saved;
             }
             else
             {
@@ -626,6 +630,33 @@ private:
             return;
         }
         bool wrap = s.whiteSpace == WhiteSpace::Normal;
+        if (!wrap)
+        {
+            // Text that never wraps is measured as one piece, its inner white space collapsed.
+            std::wstring collapsed;
+            bool space = false;
+            for (wchar_t c : text)
+            {
+                if (IsSpace(c))
+                    space = true;
+                else
+                {
+                    if (space && !collapsed.empty())
+                        collapsed += L' ';
+                    else if (space && (items.empty() || items.back().kind != Item::Space))
+                        items.push_back(Item{Item::Space, L" ", owner, nullptr, false});
+                    space = false;
+                    collapsed += c;
+                }
+            }
+            if (!collapsed.empty())
+                items.push_back(Item{Item::Word, collapsed, owner});
+            if (space && !collapsed.empty())
+                items.push_back(Item{Item::Space, L" ", owner, nullptr, false});
+            if (collapsed.empty() && space && (items.empty() || items.back().kind != Item::Space))
+                items.push_back(Item{Item::Space, L" ", owner, nullptr, false});
+            return;
+        }
         size_t i = 0;
         while (i < text.size())
         {
@@ -663,18 +694,31 @@ private:
         int fontHeight;
     };
 
-    VerticalMetrics TextMetrics(const Node* owner)
+    struct FontCache
+    {
+        VerticalMetrics metrics;
+        int spaceWidth;
+    };
+
+    const FontCache& FontOf(const Node* owner)
     {
         const ComputedStyle& s = StyleOf(owner);
+        auto it = fontCache_.find(&s);
+        if (it != fontCache_.end())
+            return it->second;
         FontMetrics m = platform_.Metrics(s.font);
         int lh = s.LineHeightPx(m.Height());
-        VerticalMetrics v;
-        v.above = (lh - m.Height()) / 2 + m.ascent;
-        v.below = lh - v.above;
-        v.ascent = m.ascent;
-        v.fontHeight = m.Height();
-        return v;
+        FontCache f;
+        f.metrics.above = (lh - m.Height()) / 2 + m.ascent;
+        f.metrics.below = lh - f.metrics.above;
+        f.metrics.ascent = m.ascent;
+        f.metrics.fontHeight = m.Height();
+        f.spaceWidth = TextWidth(s.font, L" ");
+        return fontCache_.emplace(&s, f).first->second;
     }
+
+    VerticalMetrics TextMetrics(const Node* owner) { return FontOf(owner).metrics; }
+    int SpaceWidth(const Node* owner) { return FontOf(owner).spaceWidth; }
 
     // Lays out children [from, to) of container as lines starting at (cx, y); returns the height.
     int LayoutInline(Node* container, size_t from, size_t to, int cx, int y, int width)
@@ -743,7 +787,7 @@ private:
                     Edges e = ResolveEdges(as, width);
                     w = it.atom->box.border.w + e.margin[1] + e.margin[3];
                 }
-                int spaceW = pendingSpace ? TextWidth(StyleOf(pendingSpaceItem->owner).font, L" ") : 0;
+                int spaceW = pendingSpace ? SpaceWidth(pendingSpaceItem->owner) : 0;
                 bool canBreak = pendingSpace && pendingSpaceItem->canWrap && mayWrap;
                 if (!line.empty() && canBreak && lineX + spaceW + w > width)
                 {
@@ -844,7 +888,7 @@ private:
                 continue;
             }
             const VerticalMetrics& m = metrics[i];
-            if (open && open->style == it.owner && x >= openEnd && x - openEnd <= TextWidth(StyleOf(it.owner).font, L" "))
+            if (open && open->style == it.owner && x >= openEnd && x - openEnd <= SpaceWidth(it.owner))
             {
                 open->text += (x > openEnd ? L" " : L"") + it.text;
                 open->rect.w = x + p.width - open->rect.x;
@@ -916,6 +960,8 @@ private:
     int viewportWidth_, viewportHeight_;
     std::vector<std::vector<Node*>*> absolutes_;
     int lastLineBottom_ = 0;
+    int forcedContentWidth_ = -1;   // a share of a horizontal flow: the next block's content width
+    std::map<const ComputedStyle*, FontCache> fontCache_;
     std::deque<Item> cutItems_;
 };
 
