@@ -10,6 +10,7 @@
 #include "app/main_frame.h"
 #include "app/tests/page_probe.h"
 #include "app/view_holder_impl.h"
+#include "removal_tool/product_definition.h"
 #include "tests/support/velk_fixture.h"
 
 using namespace PageProbe;
@@ -65,9 +66,10 @@ private:
 TEST(MainWindow, FindRemoveAndCloseOnTheFixtureMachine)
 {
     VelkFixture::FixtureMachine machine;
-    // A COM value whose data is markup: the list must show it as text.
-    VelkFixture::PlantStringValue(HKEY_LOCAL_MACHINE,
-                                  L"SOFTWARE\\Classes\\CLSID\\{E5C0DE00-0000-4000-8000-00000000ABCD}", L"Tag",
+    // A COM value of the product whose data is markup: the list must show it as text.
+    const std::wstring classId = RemovalTool::GetProductDefinition<VelkPdf7>().ComClassIds.back();
+    ASSERT_FALSE(classId.empty());
+    VelkFixture::PlantStringValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\CLSID\\" + classId + L"\\Markup", L"Tag",
                                   L"<b>x</b>&amp; Velk PDF 7");
 
     ViewHolderImpl& holder = ViewHolderSingleton::Instance();
