@@ -10,6 +10,7 @@
 #include "gui_framework/ignore_exit_strategy.h"
 #include "gui_framework/move_window_strategy.h"
 #include "gui_framework/resize_window_strategy.h"
+#include "gui_framework/round_rect_strategy.h"
 #include "gui_framework/tests/view_test_support.h"
 
 using namespace GuiFramework;
@@ -268,6 +269,22 @@ TEST_F(HtmlViewTest, ResizeBeforeMoveOnTheBordersOfACaption)
     EXPECT_EQ(HTTOPLEFT, SendMessageW(view->GetHwnd(), WM_NCHITTEST, 0, MAKELPARAM(bounds.left + 1, bounds.top + 1)));
     EXPECT_EQ(HTCAPTION,
               SendMessageW(view->GetHwnd(), WM_NCHITTEST, 0, MAKELPARAM(bounds.left + 50, bounds.top + 50)));
+}
+
+TEST_F(HtmlViewTest, TheRoundedRegionFollowsTheViewsSize)
+{
+    auto view = MakeView();
+    view->AddStrategy(boost::make_shared<HtmlWindowRoundRectStrategy>(10, 10));
+    SetWindowPos(view->GetHwnd(), nullptr, 0, 0, 520, 360, SWP_NOMOVE | SWP_NOZORDER);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, GetWindowRgn(view->GetHwnd(), region));
+    RECT box;
+    GetRgnBox(region, &box);
+    EXPECT_EQ(520, box.right);
+    EXPECT_EQ(360, box.bottom);
+    EXPECT_FALSE(PtInRegion(region, 519, 0));   // the new top right corner is rounded
+    EXPECT_TRUE(PtInRegion(region, 519, 359));  // the bottom right one square
+    DeleteObject(region);
 }
 
 TEST_F(HtmlViewTest, StrategiesAreAttachedWhenAddedAndAgainWhenShown)
