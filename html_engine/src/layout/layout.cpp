@@ -724,7 +724,14 @@ private:
     int LayoutInline(Node* container, size_t from, size_t to, int cx, int y, int width)
     {
         const ComputedStyle& cs = StyleOf(container);
-        std::vector<Item> items;
+        // Scratch lists kept between calls (one set per nesting level of inline-blocks).
+        if (scratch_.size() <= inlineDepth_)
+            scratch_.emplace_back();
+        InlineScratch& scratch = scratch_[inlineDepth_++];
+        std::vector<Item>& items = scratch.items;
+        std::vector<Placed>& line = scratch.line;
+        items.clear();
+        line.clear();
         const auto& children = container->Children();
         for (size_t k = from; k < to; ++k)
         {
@@ -744,7 +751,6 @@ private:
         const bool mayWrap = cs.whiteSpace == WhiteSpace::Normal;
         const VerticalMetrics strut = TextMetrics(container);
         int top = y;
-        std::vector<Placed> line;
         int lineX = 0;
         bool pendingSpace = false;
         const Item* pendingSpaceItem = nullptr;
@@ -805,6 +811,7 @@ private:
         }
         if (!line.empty())
             finishLine(false);
+        --inlineDepth_;
         return top - y;
     }
 
@@ -838,7 +845,8 @@ private:
     {
         const ComputedStyle& cs = StyleOf(container);
         int above = strut.above, below = strut.below;
-        std::vector<VerticalMetrics> metrics(line.size());
+        std::vector<VerticalMetrics>& metrics = lineMetrics_;
+        metrics.resize(line.size());
         for (size_t i = 0; i < line.size(); ++i)
         {
             const Item& it = *line[i].item;
@@ -960,7 +968,15 @@ private:
     int viewportWidth_, viewportHeight_;
     std::vector<std::vector<Node*>*> absolutes_;
     int lastLineBottom_ = 0;
-    int forcedContentWidth_ = -1;   // a share of a horizontal flow: the next block's content width
+    int forcedContentWidth_ = -1;
+    struct InlineScratch
+    {
+        std::vector<Item> items;
+        std::vector<Placed> line;
+    };
+    std::deque<InlineScratch> scratch_;
+    size_t inlineDepth_ = 0;
+    std::vector<VerticalMetrics> lineMetrics_;   // a share of a horizontal flow: the next block's content width
     std::map<const ComputedStyle*, FontCache> fontCache_;
     std::deque<Item> cutItems_;
 };
