@@ -41,14 +41,24 @@ private:
     T* m_object = nullptr;
 };
 
-// xmllite.dll, loaded for one parse (there is no import library for it in the cross toolchain).
+// The system's xmllite.dll, loaded by its full path for one parse (there is no import library for it in
+// the cross toolchain). The full path keeps a planted copy beside the program from being loaded.
+HMODULE LoadSystemXmlLite()
+{
+    wchar_t folder[MAX_PATH];
+    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    return LoadLibraryW((std::wstring(folder, length) + L"\\xmllite.dll").c_str());
+}
+
 class XmlLiteModule
 {
 public:
     typedef HRESULT(WINAPI* CreateReaderFn)(REFIID, void**, IMalloc*);
     typedef HRESULT(WINAPI* CreateInputFn)(IUnknown*, IMalloc*, LPCWSTR, BOOL, LPCWSTR, IXmlReaderInput**);
 
-    XmlLiteModule() : m_module(LoadLibraryW(L"xmllite.dll"))
+    XmlLiteModule() : m_module(LoadSystemXmlLite())
     {
         if (!m_module)
             return;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <climits>
 #include <stdexcept>
 
@@ -98,6 +100,27 @@ TEST(XmlDocumentTest, ByteOrderMarkAndEmptyAndBrokenInput)
     odd.ParseUtf16(bytes.data(), bytes.size());
     ASSERT_NE(odd.Root(), nullptr);
     EXPECT_EQ(odd.Root()->FindChild(L"e")->ChildValue(), L"y");
+}
+
+// The reader comes from the system folder: a file of that name beside the program is never loaded.
+TEST(XmlDocumentTest, PlantedReaderBesideTheProgramIsIgnored)
+{
+    wchar_t program[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    std::wstring planted(program, length);
+    planted = planted.substr(0, planted.find_last_of(L'\\') + 1) + L"xmllite.dll";
+    HANDLE file = CreateFileW(planted.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const char junk[] = "MZ not a library";
+    DWORD written = 0;
+    WriteFile(file, junk, sizeof(junk), &written, nullptr);
+    CloseHandle(file);
+
+    XmlDocument document = ParseText(L"<r><e>x</e></r>");
+    DeleteFileW(planted.c_str());
+    ASSERT_NE(document.Root(), nullptr);
+    EXPECT_EQ(document.Root()->FindChild(L"e")->ChildValue(), L"x");
 }
 
 TEST(XmlDocumentTest, LeadingIntegers)
