@@ -264,7 +264,7 @@ void MainFrame::ClearResults()
 void MainFrame::EnableElements(const std::string& selector, bool enable)
 {
     ElementList list = select(selector);
-    jquery::enable(list, enable ? ENGINE_STATE_DISABLED : 0);
+    jquery::enable(list, enable ? static_cast<unsigned>(ENGINE_STATE_DISABLED) : 0u);
     ReleaseElements(list);
 }
 
