@@ -145,3 +145,58 @@ TEST(Utf8, DecodesAndEncodes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HtmlParser, VeryDeepNestingIsFlattenedBelowAFixedDepth)
+{
+    std::string html;
+    for (int i = 0; i < 100000; ++i)
+        html += "<div>";
+    html += "<p id=deep>x</p>";
+    TestPage page;
+    page.Load(html);
+    HELEMENT deep = page.Find("#deep");
+    ASSERT_NE(deep, nullptr);
+    int depth = 0;
+    HELEMENT at = deep;
+    EngineElementAddRef(at);
+    for (;;)
+    {
+        HELEMENT parent = nullptr;
+        EngineGetParentElement(at, &parent);
+        EngineElementRelease(at);
+        if (!parent)
+            break;
+        at = parent;
+        ++depth;
+    }
+    EXPECT_LE(depth, 300);
+    EXPECT_GT(EngineMinContentHeight(page.Window(), 500), 0);
+}
+
+LRESULT CALLBACK LoadAgain(UINT, WPARAM, LPARAM record, LPVOID tag)
+{
+    auto* load = reinterpret_cast<EngineLoadDataRecord*>(record);
+    if (load->header.code == ENGINE_LOAD_DATA)
+    {
+        const BYTE other[] = "<p id=other>other</p>";
+        *static_cast<BOOL*>(tag) = EngineLoadHtml(load->header.hwndFrom, other, sizeof other - 1, L"/");
+        EngineDataReady(load->header.hwndFrom, load->uri, nullptr, 0);
+    }
+    return 0;
+}
+
+TEST(HtmlParser, ResourceCallbackCannotReplaceThePageBeingLoaded)
+{
+    TestPage page;
+    BOOL nested = TRUE;
+    EngineSetNotificationCallback(page.Window(), &LoadAgain, &nested);
+    const std::string html = "<link rel=stylesheet href=a.css><p id=first>first</p>";
+    EXPECT_TRUE(EngineLoadHtml(page.Window(), reinterpret_cast<const BYTE*>(html.data()), UINT(html.size()), L"/"));
+    EXPECT_FALSE(nested);
+    EXPECT_NE(page.Find("#first"), nullptr);
+    EXPECT_EQ(page.Find("#other"), nullptr);
+}
+
+}  // namespace

@@ -27,6 +27,9 @@ BOOL EngineAttachEventHandler(HWND window, EngineElementEventProc procedure, LPV
 BOOL EngineLoadHtml(HWND window, const BYTE* html, UINT size, const wchar_t* baseUrl)
 {
     auto state = GetOrCreateWindowState(window);
+    if (state->loading)
+        return FALSE;   // a resource callback tried to replace the page that is being loaded
+    state->loading = true;
     auto document = std::make_unique<Document>(DefaultPlatform());
     document->SetHost(state.get());
     Document* loading = document.get();
@@ -35,6 +38,7 @@ BOOL EngineLoadHtml(HWND window, const BYTE* html, UINT size, const wchar_t* bas
     if (previous)
         previous->SetHost(nullptr);
     loading->Load(html, html ? size : 0, baseUrl ? baseUrl : L"");
+    state->loading = false;
     NMHDR complete{};
     complete.hwndFrom = window;
     complete.code = ENGINE_DOCUMENT_COMPLETE;

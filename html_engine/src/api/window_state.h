@@ -26,6 +26,7 @@ struct WindowState : DocumentHost
     LPVOID eventTag = nullptr;
     UINT eventGroups = 0;
     std::unique_ptr<Document> document;
+    bool loading = false;             // inside EngineLoadHtml (its callbacks may not load another page)
     std::function<void()> onInvalidate;
 
     void RequestResource(const std::wstring& uri, unsigned type, Node* principal) override;

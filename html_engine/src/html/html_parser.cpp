@@ -76,6 +76,8 @@ void AppendCode(std::wstring& out, unsigned long code)
     }
 }
 
+const size_t kMaxDepth = 256;
+
 class TreeBuilder
 {
 public:
@@ -318,7 +320,8 @@ private:
             }
             return;
         }
-        if (!selfClosing && !IsVoid(tag))
+        // Deeper nesting than any page needs stays at this depth (keeps the tree walks' recursion bounded).
+        if (!selfClosing && !IsVoid(tag) && stack_.size() < kMaxDepth)
             stack_.push_back(el);
     }
 
