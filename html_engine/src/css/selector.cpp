@@ -1,5 +1,7 @@
 #include "html_engine/src/css/selector.h"
 
+#include "html_engine/src/css/text.h"
+
 #include "html_engine/engine.h"
 #include "html_engine/src/dom/node.h"
 #include "html_engine/src/dom/utf.h"
@@ -13,13 +15,6 @@ namespace {
 bool IsNameChar(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-}
-
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 class SelectorParser
@@ -129,7 +124,7 @@ private:
         }
         else if (pos_ < s_.size() && IsNameChar(s_[pos_]))
         {
-            c.tag = Lower(Name());
+            c.tag = AsciiLower(Name());
             any = true;
         }
         while (pos_ < s_.size())
@@ -161,7 +156,7 @@ private:
                 ++pos_;
                 if (pos_ < s_.size() && s_[pos_] == ':')
                     ++pos_;
-                std::string name = Lower(Name());
+                std::string name = AsciiLower(Name());
                 c.pseudos.push_back(PseudoFor(name));
                 if (pos_ < s_.size() && s_[pos_] == '(')
                 {
@@ -205,7 +200,7 @@ private:
     {
         SkipSpace();
         AttributeCondition cond;
-        cond.name = Lower(Name());
+        cond.name = AsciiLower(Name());
         if (cond.name.empty())
             return false;
         SkipSpace();

@@ -1,5 +1,7 @@
 #include "html_engine/src/css/style.h"
 
+#include "html_engine/src/css/text.h"
+
 #include "html_engine/src/css/stylesheet.h"
 #include "html_engine/src/dom/utf.h"
 
@@ -11,23 +13,6 @@
 namespace html_engine {
 
 namespace {
-
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Trim(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    return s.substr(a, b - a);
-}
 
 // Splits a value on white space outside parentheses and quotes.
 std::vector<std::string> Tokens(const std::string& v)
@@ -136,7 +121,7 @@ void ApplyBorder(ComputedStyle& s, int side, const std::string& value)
 {
     for (const std::string& raw : Tokens(value))
     {
-        std::string t = Lower(raw);
+        std::string t = AsciiLower(raw);
         bool ok;
         int w = BorderWidthPx(t, static_cast<float>(s.font.size), ok);
         if (ok)
@@ -161,7 +146,7 @@ void ApplyImageLayer(ImageLayer& layer, const std::string& name, const std::stri
 {
     if (name.find("position") != std::string::npos)
     {
-        auto t = Tokens(Lower(value));
+        auto t = Tokens(AsciiLower(value));
         std::vector<Length> lens;
         for (const auto& tok : t)
         {
@@ -185,11 +170,11 @@ void ApplyImageLayer(ImageLayer& layer, const std::string& name, const std::stri
     }
     if (name.find("repeat") != std::string::npos)
     {
-        layer.repeat = Lower(Trim(value));
+        layer.repeat = AsciiLower(TrimSpace(value));
         return;
     }
     std::string url = ExtractUrl(value);
-    if (!url.empty() || Lower(Trim(value)) == "none")
+    if (!url.empty() || AsciiLower(TrimSpace(value)) == "none")
         layer.url = DecodeUtf8(url);
 }
 
@@ -199,7 +184,7 @@ void ApplyBackgroundShorthand(ComputedStyle& s, const std::string& value)
     s.backgroundImage.url.clear();
     for (const std::string& raw : Tokens(value))
     {
-        std::string t = Lower(raw);
+        std::string t = AsciiLower(raw);
         Color c;
         if (t.compare(0, 4, "url(") == 0)
             s.backgroundImage.url = DecodeUtf8(ExtractUrl(raw));
@@ -230,7 +215,7 @@ std::vector<std::wstring> ParseFamilies(const std::string& value)
         size_t comma = value.find(',', i);
         if (comma == std::string::npos)
             comma = value.size();
-        std::string f = Trim(value.substr(i, comma - i));
+        std::string f = TrimSpace(value.substr(i, comma - i));
         if (f.size() >= 2 && (f.front() == '"' || f.front() == '\'') && f.back() == f.front())
             f = f.substr(1, f.size() - 2);
         if (!f.empty())
@@ -304,7 +289,7 @@ void ApplyFontShorthand(ComputedStyle& s, const ComputedStyle* parent, const std
     size_t i = 0;
     for (; i < t.size(); ++i)
     {
-        std::string tok = Lower(t[i]);
+        std::string tok = AsciiLower(t[i]);
         if (tok == "italic" || tok == "oblique")
             s.font.italic = true;
         else if (tok == "normal")
@@ -318,7 +303,7 @@ void ApplyFontShorthand(ComputedStyle& s, const ComputedStyle* parent, const std
     }
     if (i >= t.size())
         return;
-    std::string size = Lower(t[i]);
+    std::string size = AsciiLower(t[i]);
     std::string lineHeight;
     size_t slash = size.find('/');
     if (slash != std::string::npos)
@@ -332,12 +317,12 @@ void ApplyFontShorthand(ComputedStyle& s, const ComputedStyle* parent, const std
     ++i;
     if (lineHeight.empty() && i < t.size() && t[i] == "/" && i + 1 < t.size())
     {
-        lineHeight = Lower(t[i + 1]);
+        lineHeight = AsciiLower(t[i + 1]);
         i += 2;
     }
     else if (lineHeight.empty() && i < t.size() && t[i].size() > 1 && t[i][0] == '/')
     {
-        lineHeight = Lower(t[i].substr(1));
+        lineHeight = AsciiLower(t[i].substr(1));
         ++i;
     }
     if (!lineHeight.empty())
@@ -384,7 +369,7 @@ int ComputedStyle::LineHeightPx(int fontHeight) const
 
 bool ParseLength(const std::string& raw, float fontSize, Length& out)
 {
-    std::string t = Lower(Trim(raw));
+    std::string t = AsciiLower(TrimSpace(raw));
     if (t.empty())
         return false;
     if (t == "auto")
@@ -432,7 +417,7 @@ bool ParseLength(const std::string& raw, float fontSize, Length& out)
 
 bool ParseColor(const std::string& raw, Color& out)
 {
-    std::string t = Lower(Trim(raw));
+    std::string t = AsciiLower(TrimSpace(raw));
     if (t == "transparent")
     {
         out = Color{0, 0, 0, 0};
@@ -467,7 +452,7 @@ bool ParseColor(const std::string& raw, Color& out)
             size_t comma = inner.find(',', i);
             if (comma == std::string::npos)
                 comma = inner.size();
-            std::string p = Trim(inner.substr(i, comma - i));
+            std::string p = TrimSpace(inner.substr(i, comma - i));
             float v = std::strtof(p.c_str(), nullptr);
             if (!p.empty() && p.back() == '%')
                 v = n < 3 ? v * 255.f / 100.f : v / 100.f;
@@ -507,8 +492,8 @@ void InitStyle(ComputedStyle& s, const ComputedStyle* parent)
 
 void ApplyDeclaration(ComputedStyle& s, const ComputedStyle* parent, const std::string& name, const std::string& rawValue)
 {
-    std::string value = Trim(rawValue);
-    std::string v = Lower(value);
+    std::string value = TrimSpace(rawValue);
+    std::string v = AsciiLower(value);
     float fs = static_cast<float>(s.font.size);
     auto length = [&](Length& target) {
         Length l;
@@ -675,7 +660,7 @@ void ApplyDeclaration(ComputedStyle& s, const ComputedStyle* parent, const std::
     else if (name == "behavior")
         s.behavior = v;
     else if (name == "style-set")
-        s.styleSet = v == "none" ? std::string() : Trim(value);
+        s.styleSet = v == "none" ? std::string() : TrimSpace(value);
 }
 
 std::string DescribeProperty(const ComputedStyle& s, const std::string& name)

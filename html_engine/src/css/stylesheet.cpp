@@ -1,5 +1,7 @@
 #include "html_engine/src/css/stylesheet.h"
 
+#include "html_engine/src/css/text.h"
+
 #include "html_engine/src/document/url.h"
 #include "html_engine/src/dom/utf.h"
 
@@ -8,23 +10,6 @@
 namespace html_engine {
 
 namespace {
-
-std::string Trim(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
-        ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
-        --b;
-    return s.substr(a, b - a);
-}
-
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string StripComments(const std::string& in)
 {
@@ -90,7 +75,7 @@ size_t BlockEnd(const std::string& s, size_t from)
 
 std::string Unquote(std::string v)
 {
-    v = Trim(v);
+    v = TrimSpace(v);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return v;
@@ -102,7 +87,7 @@ std::string ResolveUrlsInValue(const std::string& value, const std::wstring& bas
     size_t i = 0;
     for (;;)
     {
-        size_t at = Lower(value).find("url(", i);
+        size_t at = AsciiLower(value).find("url(", i);
         if (at == std::string::npos)
         {
             out.append(value, i, std::string::npos);
@@ -162,17 +147,17 @@ void ParseDeclarationBlock(const std::string& body, const std::wstring& base, st
         if (colon == std::string::npos)
             continue;
         Declaration d;
-        d.name = Lower(Trim(decl.substr(0, colon)));
-        std::string value = Trim(decl.substr(colon + 1));
+        d.name = AsciiLower(TrimSpace(decl.substr(0, colon)));
+        std::string value = TrimSpace(decl.substr(colon + 1));
         size_t bang = value.rfind('!');
-        if (bang != std::string::npos && Lower(Trim(value.substr(bang + 1))) == "important")
+        if (bang != std::string::npos && AsciiLower(TrimSpace(value.substr(bang + 1))) == "important")
         {
             d.important = true;
-            value = Trim(value.substr(0, bang));
+            value = TrimSpace(value.substr(0, bang));
         }
         if (d.name.empty())
             continue;
-        if (Lower(value).find("url(") != std::string::npos)
+        if (AsciiLower(value).find("url(") != std::string::npos)
             value = ResolveUrlsInValue(value, base, urls);
         d.value = value;
         out.push_back(std::move(d));
@@ -208,7 +193,7 @@ public:
             StyleRule rule;
             rule.media = media;
             rule.styleSet = styleSet;
-            std::string selectorText = Trim(s_.substr(i, open - i));
+            std::string selectorText = TrimSpace(s_.substr(i, open - i));
             if (ParseSelectorList(selectorText, rule.selectors))
             {
                 ParseDeclarationBlock(s_.substr(open + 1, close - open - 1), sheet_.url, rule.declarations,
@@ -226,7 +211,7 @@ private:
         size_t nameEnd = i + 1;
         while (nameEnd < to && (std::isalnum(static_cast<unsigned char>(s_[nameEnd])) || s_[nameEnd] == '-'))
             ++nameEnd;
-        std::string name = Lower(s_.substr(i + 1, nameEnd - i - 1));
+        std::string name = AsciiLower(s_.substr(i + 1, nameEnd - i - 1));
         size_t open = nameEnd;
         while (open < to && s_[open] != '{' && s_[open] != ';')
         {
@@ -237,7 +222,7 @@ private:
             }
             ++open;
         }
-        std::string prelude = Trim(s_.substr(nameEnd, std::min(open, to) - nameEnd));
+        std::string prelude = TrimSpace(s_.substr(nameEnd, std::min(open, to) - nameEnd));
         if (open >= to || s_[open] == ';')
         {
             if (name == "import")
@@ -261,7 +246,7 @@ private:
         }
         else if (name == "set")
         {
-            ParseBlock(open + 1, close, media, Trim(prelude));
+            ParseBlock(open + 1, close, media, TrimSpace(prelude));
         }
         else if (name == "font-face")
         {
@@ -293,22 +278,22 @@ bool IsTruthy(const std::wstring& v) { return !v.empty() && v != L"0" && v != L"
 
 bool EvaluateTerm(std::string term, const std::map<std::wstring, std::wstring>& vars)
 {
-    term = Trim(term);
+    term = TrimSpace(term);
     bool negate = false;
-    if (Lower(term.substr(0, 4)) == "not ")
+    if (AsciiLower(term.substr(0, 4)) == "not ")
     {
         negate = true;
-        term = Trim(term.substr(4));
+        term = TrimSpace(term.substr(4));
     }
     while (term.size() >= 2 && term.front() == '(' && term.back() == ')')
-        term = Trim(term.substr(1, term.size() - 2));
+        term = TrimSpace(term.substr(1, term.size() - 2));
     bool result;
     size_t eq = term.find("==");
     size_t ne = term.find("!=");
     if (eq != std::string::npos || ne != std::string::npos)
     {
         size_t at = eq != std::string::npos ? eq : ne;
-        std::wstring name = DecodeUtf8(Trim(term.substr(0, at)));
+        std::wstring name = DecodeUtf8(TrimSpace(term.substr(0, at)));
         std::wstring value = DecodeUtf8(Unquote(term.substr(at + 2)));
         auto it = vars.find(name);
         bool equal = it != vars.end() && it->second == value;
@@ -316,7 +301,7 @@ bool EvaluateTerm(std::string term, const std::map<std::wstring, std::wstring>& 
     }
     else
     {
-        std::string lower = Lower(term);
+        std::string lower = AsciiLower(term);
         if (lower.empty() || lower == "all" || lower == "screen" || lower == "only screen")
             result = true;
         else if (lower == "print" || lower == "speech" || lower == "handheld")
@@ -339,7 +324,7 @@ bool MediaCondition::Evaluate(const std::map<std::wstring, std::wstring>& vars) 
     std::vector<std::string> alternatives;
     size_t i = 0;
     std::string current;
-    std::string lower = Lower(text);
+    std::string lower = AsciiLower(text);
     while (i < text.size())
     {
         if (text[i] == '"' || text[i] == '\'')
@@ -374,7 +359,7 @@ bool MediaCondition::Evaluate(const std::map<std::wstring, std::wstring>& vars) 
         std::string rest = alt;
         for (;;)
         {
-            std::string lowerRest = Lower(rest);
+            std::string lowerRest = AsciiLower(rest);
             size_t andAt = lowerRest.find(" and ");
             size_t ampAt = rest.find("&&");
             size_t at = std::min(andAt, ampAt);
@@ -396,7 +381,7 @@ bool MediaCondition::Evaluate(const std::map<std::wstring, std::wstring>& vars) 
 
 std::string ExtractUrl(const std::string& value)
 {
-    std::string lower = Lower(value);
+    std::string lower = AsciiLower(value);
     size_t at = lower.find("url(");
     if (at == std::string::npos)
         return std::string();

@@ -42,18 +42,25 @@ std::wstring DecodeUtf8(const uint8_t* data, size_t size)
             continue;
         }
         i += extra + 1;
-        if (code >= 0x10000)
-        {
-            code -= 0x10000;
-            out.push_back(static_cast<wchar_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<wchar_t>(0xDC00 + (code & 0x3FF)));
-        }
-        else
-        {
-            out.push_back(static_cast<wchar_t>(code));
-        }
+        AppendCodePoint(out, code);
     }
     return out;
+}
+
+void AppendCodePoint(std::wstring& out, uint32_t code)
+{
+    if (code == 0 || code > 0x10FFFF)
+        code = 0xFFFD;
+    if (code >= 0x10000)
+    {
+        code -= 0x10000;
+        out.push_back(static_cast<wchar_t>(0xD800 + (code >> 10)));
+        out.push_back(static_cast<wchar_t>(0xDC00 + (code & 0x3FF)));
+    }
+    else
+    {
+        out.push_back(static_cast<wchar_t>(code));
+    }
 }
 
 std::string EncodeUtf8(const wchar_t* text, size_t length)

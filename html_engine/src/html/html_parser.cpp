@@ -3,6 +3,7 @@
 #include "html_engine/src/dom/node.h"
 #include "html_engine/src/dom/utf.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <unordered_map>
 #include <vector>
@@ -58,22 +59,6 @@ int EntityCode(const std::wstring& name)
         {L"ldquo", 0x201C}, {L"rdquo", 0x201D}, {L"shy", 0xAD},    {L"deg", 0xB0},    {L"sect", 0xA7}};
     auto it = kNames.find(name);
     return it == kNames.end() ? -1 : it->second;
-}
-
-void AppendCode(std::wstring& out, unsigned long code)
-{
-    if (code == 0 || code > 0x10FFFF)
-        code = 0xFFFD;
-    if (code >= 0x10000)
-    {
-        code -= 0x10000;
-        out.push_back(static_cast<wchar_t>(0xD800 + (code >> 10)));
-        out.push_back(static_cast<wchar_t>(0xDC00 + (code & 0x3FF)));
-    }
-    else
-    {
-        out.push_back(static_cast<wchar_t>(code));
-    }
 }
 
 const size_t kMaxDepth = 256;
@@ -476,7 +461,7 @@ std::wstring DecodeEntities(const std::wstring& text)
                     valid = valid && (hex ? IsHex(d) : iswdigit(d) != 0);
                 if (valid)
                 {
-                    AppendCode(out, std::wcstoul(digits.c_str(), nullptr, hex ? 16 : 10));
+                    AppendCodePoint(out, static_cast<uint32_t>(std::min<unsigned long>(std::wcstoul(digits.c_str(), nullptr, hex ? 16 : 10), 0x110000)));
                     i = semi + 1;
                     continue;
                 }
@@ -486,7 +471,7 @@ std::wstring DecodeEntities(const std::wstring& text)
                 int code = EntityCode(name);
                 if (code >= 0)
                 {
-                    AppendCode(out, static_cast<unsigned long>(code));
+                    AppendCodePoint(out, static_cast<uint32_t>(code));
                     i = semi + 1;
                     continue;
                 }
