@@ -64,6 +64,13 @@ struct Times
     double Total() const { return append + layout; }
 };
 
+BOOL CALLBACK TakeFirst(HELEMENT e, LPVOID tag)
+{
+    EngineElementAddRef(e);
+    *static_cast<HELEMENT*>(tag) = e;
+    return TRUE;
+}
+
 HELEMENT LoadMainPage(HWND window)
 {
     std::string page = ReadFile(g_pages + L"\\removal-tool-dialog.htm");
@@ -71,11 +78,7 @@ HELEMENT LoadMainPage(HWND window)
     EngineLoadHtml(window, reinterpret_cast<const BYTE*>(page.data()), UINT(page.size()), L"/");
     HELEMENT root = nullptr, list = nullptr;
     EngineRootElement(window, &root);
-    EngineSelectElements(root, ".remove-list", [](HELEMENT e, LPVOID tag) -> BOOL {
-        EngineElementAddRef(e);
-        *static_cast<HELEMENT*>(tag) = e;
-        return TRUE;
-    }, &list);
+    EngineSelectElements(root, ".remove-list", &TakeFirst, &list);
     EngineElementRelease(root);
     // The window's size, and a first layout as the window shows it.
     auto state = html_engine::FindWindowState(window);
