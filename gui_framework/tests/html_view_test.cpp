@@ -316,17 +316,17 @@ TEST_F(HtmlViewTest, DestroyingTheViewDestroysItsWindowAndCountsItOut)
 // The window keeps the whole view pointer, also where it does not fit in 32 bits.
 TEST_F(HtmlViewTest, AViewAbove4GBIsFoundByItsWindow)
 {
-    void* memory = nullptr;
-    for (uintptr_t address = uintptr_t(0x7FF0) << 32; address > (uintptr_t(1) << 32) && !memory;
-         address -= uintptr_t(0x10) << 32)
-    {
-        memory = VirtualAlloc(reinterpret_cast<void*>(address), sizeof(TracingView), MEM_RESERVE | MEM_COMMIT,
-                              PAGE_READWRITE);
-    }
     if (sizeof(void*) == 4)
         GTEST_SKIP() << "32-bit build: every pointer fits";
+    void* memory = nullptr;
+    for (uint64_t address = uint64_t(0x7FF0) << 32; address > (uint64_t(1) << 32) && !memory;
+         address -= uint64_t(0x10) << 32)
+    {
+        memory = VirtualAlloc(reinterpret_cast<void*>(static_cast<uintptr_t>(address)), sizeof(TracingView),
+                              MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    }
     ASSERT_NE(nullptr, memory);
-    ASSERT_GT(reinterpret_cast<uintptr_t>(memory), uintptr_t(0xFFFFFFFF));
+    ASSERT_GT(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(memory)), uint64_t(0xFFFFFFFF));
     TracingView* view = new (memory) TracingView(L"page.htm", data.Params());
     HWND window = view->GetHwnd();
     EXPECT_EQ(reinterpret_cast<LONG_PTR>(static_cast<HtmlView*>(view)), GetWindowLongPtrW(window, GWLP_USERDATA));

@@ -161,20 +161,20 @@ inline std::wstring WindowText(HWND window)
     return text;
 }
 
+inline BOOL CALLBACK CountViewWindow(HWND window, LPARAM counter)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (std::wstring(name) == GuiFramework::HtmlView::kClassName)
+        ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
 // Windows of the view class that belong to this thread.
 inline int ViewWindowsOfThisThread()
 {
     int count = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM counter) -> BOOL {
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (std::wstring(name) == GuiFramework::HtmlView::kClassName)
-                ++*reinterpret_cast<int*>(counter);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
+    EnumThreadWindows(GetCurrentThreadId(), &CountViewWindow, reinterpret_cast<LPARAM>(&count));
     return count;
 }
 
