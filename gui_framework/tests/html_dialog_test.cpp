@@ -310,6 +310,35 @@ TEST_F(HtmlDialogTest, WithoutAnHtmlParentTheDialogIsCentredInTheWorkArea)
     }
 }
 
+// Centred over a visible owner; over the work area when the owner is hidden or minimised.
+TEST_F(HtmlDialogTest, CentredOverTheOwnerOnlyWhileItIsShownNormally)
+{
+    SetWindowPos(parent->GetHwnd(), nullptr, 40, 60, 500, 400, SWP_NOZORDER);
+    const int ownerStates[] = {SW_SHOWNORMAL, SW_HIDE, SW_MINIMIZE};
+    for (int state : ownerStates)
+    {
+        ShowWindow(parent->GetHwnd(), state);
+        boost::shared_ptr<TestView> view = NewView();
+        TestDialog dialog(parent, view);
+        RECT dialogRect = {}, ownerRect = {}, workArea = {};
+        DialogDriver::Run(dialog, view->GetHwnd(), [&](HWND dialogWindow, int tick) {
+            if (tick != 0)
+                return;
+            dialogRect = WindowRect(dialogWindow);
+            ownerRect = WindowRect(parent->GetHwnd());
+            workArea = WorkAreaOf(dialogWindow);
+            PostMessageW(dialogWindow, WM_CLOSE, 0, 0);
+        });
+        const POINT expected = state == SW_SHOWNORMAL ? CenterInArea(dialogRect, ownerRect, workArea)
+                                                      : CenterInArea(dialogRect, workArea, workArea);
+        EXPECT_EQ(dialogRect.left, expected.x) << "owner state " << state;
+        EXPECT_EQ(dialogRect.top, expected.y) << "owner state " << state;
+    }
+    EXPECT_NE(CenterInArea({0, 0, 320, 180}, {40, 60, 540, 460}, {0, 0, 1280, 1024}).x,
+              CenterInArea({0, 0, 320, 180}, {0, 0, 1280, 1024}, {0, 0, 1280, 1024}).x);
+    ShowWindow(parent->GetHwnd(), SW_SHOWNORMAL);
+}
+
 // A dialog that Windows cannot create is reported, not taken as an ended dialog; the view is untouched.
 TEST_F(HtmlDialogTest, ADialogThatCannotBeCreatedReportsMinusOne)
 {
