@@ -29,7 +29,7 @@ e2e_init() {
     echo "run the tests through scripts/test.sh (no sandbox prefix set up)" >&2
     exit 2
   fi
-  for program in xdotool Xvfb import convert; do
+  for program in xdotool Xvfb xdpyinfo import convert; do
     command -v "$program" >/dev/null || { echo "$program is missing (scripts/setup-deps.sh)" >&2; exit 2; }
   done
   E2E_WORK=$(mktemp -d "$VELK_SCRATCH/e2e-$name.XXXX")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The built tool under Wine, driven from outside: its window appears with the title "Velk PDF" at the
-# page's size; the close button then "No" keeps it, Alt+F4 keeps it, the close button then "Yes" ends
-# the tool with exit code 0.
+# page's size; the close button then "No" (or the confirmation's own close button) keeps it, Alt+F4
+# keeps it, the close button then "Yes" ends the tool with exit code 0.
 # Usage: window_test.sh <tool exe> <helper exe> <build folder>
 set -uo pipefail
 . "$(dirname "$0")/e2e_lib.sh"
@@ -30,6 +30,14 @@ sleep 1
 e2e_tool_running || e2e_abort "\"No\" ended the tool"
 e2e_read_windows
 [ -n "$E2E_MAIN" ] || e2e_fail "\"No\" took the main window away"
+
+# Close, then the confirmation's own close button: the same.
+e2e_click_element main main .close-btn
+e2e_wait_popup 15 open || e2e_abort "the close button opened no confirmation"
+e2e_click_element popup exit .close-btn
+e2e_wait_popup 15 closed || e2e_fail "the confirmation's close button did not close it"
+sleep 1
+e2e_tool_running || e2e_abort "the confirmation's close button ended the tool"
 
 # Alt+F4 on the main window (the keyboard follows the pointer on this display): nothing happens.
 read -r l t r b <<<"$(e2e_element main div.top-text)"
