@@ -210,3 +210,26 @@ TEST(Layout, AppendingLinesOneByOneLaysOutOnce)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Layout, PaintOnlyStyleChangesKeepTheLayout)
+{
+    TestPage page;
+    page.files[L"/s.css"] = "p { color: black } p:hover { color: red; background-color: #eee } p:active { padding-left: 4px }";
+    page.Load("<link rel=stylesheet href=s.css><div id=list><p id=a>a</p><p id=b>b</p></div>");
+    auto* document = html_engine::FindWindowState(page.Window())->document.get();
+    EngineMinContentHeight(page.Window(), 300);
+    const int before = document->LayoutCount();
+    HELEMENT a = page.Find("#a");
+    EngineSetElementState(a, ENGINE_STATE_HOVER, 0, TRUE);
+    EngineMinContentHeight(page.Window(), 300);
+    EXPECT_EQ(page.Style(a, "color"), L"#ff0000");
+    EXPECT_EQ(document->LayoutCount(), before);
+    EngineSetElementState(a, ENGINE_STATE_ACTIVE, 0, TRUE);   // padding changes the boxes
+    EngineMinContentHeight(page.Window(), 300);
+    EXPECT_EQ(document->LayoutCount(), before + 1);
+    EXPECT_EQ(NodeOf(a)->box.paddingLeft, 4);
+}
+
+}  // namespace

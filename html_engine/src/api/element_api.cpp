@@ -60,7 +60,7 @@ void NotifyInserted(const std::vector<Node*>& nodes)
 void Repaint(Node* n)
 {
     if (Document* d = n->OwnerDocument())
-        d->MarkDirty();
+        d->RequestRepaint();
 }
 
 }  // namespace

@@ -663,6 +663,28 @@ void ApplyDeclaration(ComputedStyle& s, const ComputedStyle* parent, const std::
         s.styleSet = v == "none" ? std::string() : TrimSpace(value);
 }
 
+static bool SameLength(const Length& a, const Length& b) { return a.unit == b.unit && a.value == b.value; }
+
+bool SameLayout(const ComputedStyle& a, const ComputedStyle& b)
+{
+    const Length* la[] = {&a.top, &a.right, &a.bottom, &a.left, &a.width, &a.height, &a.minWidth, &a.minHeight,
+                          &a.maxWidth, &a.maxHeight, &a.lineHeight};
+    const Length* lb[] = {&b.top, &b.right, &b.bottom, &b.left, &b.width, &b.height, &b.minWidth, &b.minHeight,
+                          &b.maxWidth, &b.maxHeight, &b.lineHeight};
+    for (size_t i = 0; i < sizeof la / sizeof la[0]; ++i)
+        if (!SameLength(*la[i], *lb[i]))
+            return false;
+    for (int i = 0; i < 4; ++i)
+        if (!SameLength(a.margin[i], b.margin[i]) || !SameLength(a.padding[i], b.padding[i]) ||
+            a.borderWidth[i] != b.borderWidth[i] || a.borderVisible[i] != b.borderVisible[i])
+            return false;
+    return a.display == b.display && a.flow == b.flow && a.position == b.position &&
+           (a.visibility == Visibility::Collapse) == (b.visibility == Visibility::Collapse) && a.font == b.font &&
+           a.textAlign == b.textAlign && a.whiteSpace == b.whiteSpace && a.ellipsis == b.ellipsis &&
+           a.overflowX == b.overflowX && a.overflowY == b.overflowY && a.styleSet == b.styleSet &&
+           a.behavior == b.behavior;
+}
+
 std::string DescribeProperty(const ComputedStyle& s, const std::string& name)
 {
     auto color = [](Color c) {

@@ -86,6 +86,9 @@ void ApplyDeclaration(ComputedStyle& style, const ComputedStyle* parent, const s
 bool ParseColor(const std::string& text, Color& out);
 bool ParseLength(const std::string& text, float fontSize, Length& out);
 
+// True when two styles shape boxes alike (they may differ in colours, backgrounds and images).
+bool SameLayout(const ComputedStyle& a, const ComputedStyle& b);
+
 // The text EngineGetStyle reports for a property when nothing declared it.
 std::string DescribeProperty(const ComputedStyle& style, const std::string& name);
 

@@ -203,10 +203,24 @@ void Document::SetMediaVars(const std::map<std::wstring, std::wstring>& vars)
 
 void Document::MarkDirty()
 {
-    bool was = dirty_;
-    dirty_ = true;
-    if (!was && host_)
-        host_->Invalidate();
+    layoutDirty_ = true;
+    RequestRepaint();
+}
+
+void Document::MarkStyleDirty()
+{
+    styleDirty_ = true;
+    RequestRepaint();
+}
+
+void Document::RequestRepaint()
+{
+    if (!repaintRequested_)
+    {
+        repaintRequested_ = true;
+        if (host_)
+            host_->Invalidate();
+    }
 }
 
 void Document::Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& parent, bool force)
@@ -218,7 +232,11 @@ void Document::Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& p
     }
     if (force || node->styleDirty)
     {
-        node->SetStyle(resolver_.Compute(node, parent));
+        std::shared_ptr<const ComputedStyle> style = resolver_.Compute(node, parent);
+        const ComputedStyle* old = node->Style();
+        if (!old || (old != style.get() && !SameLayout(*old, *style)))
+            layoutDirty_ = true;
+        node->SetStyle(std::move(style));
         force = true;
     }
     node->styleDirty = false;
@@ -230,6 +248,7 @@ void Document::Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& p
 
 void Document::UpdateStyles()
 {
+    styleDirty_ = false;
     bool force = false;
     if (sheetsChanged_)
     {
@@ -259,7 +278,7 @@ void Document::RunLayout(int width, int height)
     laidOutWidth_ = width;
     laidOutHeight_ = height;
     ++layoutCount_;
-    dirty_ = false;
+    layoutDirty_ = false;
 }
 
 void Document::EnsureLayout()
@@ -272,7 +291,9 @@ void Document::EnsureLayout()
         width = laidOutWidth_ > 0 ? laidOutWidth_ : MinContentWidth();
         height = 0;
     }
-    if (dirty_ || width != laidOutWidth_ || height != laidOutHeight_)
+    repaintRequested_ = false;
+    UpdateStyles();
+    if (layoutDirty_ || width != laidOutWidth_ || height != laidOutHeight_)
         RunLayout(width, height);
 }
 
@@ -285,7 +306,8 @@ int Document::MinContentWidth()
 
 int Document::MinContentHeight(int width)
 {
-    if (dirty_ || width != laidOutWidth_ || laidOutHeight_ != 0)
+    UpdateStyles();
+    if (layoutDirty_ || width != laidOutWidth_ || laidOutHeight_ != 0)
         RunLayout(width, 0);
     const Box& b = root_->box;
     const ComputedStyle* s = root_->Style();

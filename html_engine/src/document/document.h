@@ -58,9 +58,13 @@ public:
     void SetMediaVars(const std::map<std::wstring, std::wstring>& vars);
     const std::map<std::wstring, std::wstring>& MediaVars() const { return mediaVars_; }
 
-    // Something changed: style and layout are redone before the next measure or paint.
+    // The tree or the geometry changed: layout is redone before the next measure or paint.
     void MarkDirty();
-    bool IsDirty() const { return dirty_; }
+    // Styles must be recomputed; layout follows only when a box-shaping property changed.
+    void MarkStyleDirty();
+    // Only a repaint is needed.
+    void RequestRepaint();
+    bool IsDirty() const { return layoutDirty_ || styleDirty_; }
 
     // Called after new nodes entered the tree (fragments, inserted elements): requests their images.
     void OnNodesInserted(Node* subtreeRoot);
@@ -104,7 +108,9 @@ private:
     std::vector<uint8_t>* pendingData_ = nullptr;
     bool pendingAnswered_ = false;
 
-    bool dirty_ = true;
+    bool layoutDirty_ = true;
+    bool styleDirty_ = true;
+    bool repaintRequested_ = false;
     int viewportWidth_ = 0, viewportHeight_ = 0;
     int laidOutWidth_ = -1, laidOutHeight_ = -1;
     int layoutCount_ = 0;

@@ -70,6 +70,8 @@ void Node::SetAttribute(const std::string& name, std::wstring value)
         attributes_.emplace_back(name, std::move(value));
     UpdateIdAndClasses(name);
     InvalidateStyle(this);
+    if (name == "src" || name == "value" || name == "selected")
+        InvalidateLayout(this);
 }
 
 void Node::RemoveAttribute(const std::string& name)
@@ -153,6 +155,7 @@ void Node::InsertChild(size_t index, Node* child)
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
     child->parent_ = this;
     InvalidateStyle(child);
+    InvalidateLayout(this);
 }
 
 void Node::AdoptChildren(size_t index, const std::vector<Node*>& nodes)
@@ -165,6 +168,7 @@ void Node::AdoptChildren(size_t index, const std::vector<Node*>& nodes)
         n->parent_ = this;
         InvalidateStyle(n);
     }
+    InvalidateLayout(this);
 }
 
 void Node::Detach()
@@ -244,7 +248,7 @@ void InvalidateStyle(Node* node)
     for (Node* p = node->Parent(); p && !p->descendantStyleDirty; p = p->Parent())
         p->descendantStyleDirty = true;
     if (Document* d = node->OwnerDocument())
-        d->MarkDirty();
+        d->MarkStyleDirty();
 }
 
 void InvalidateLayout(Node* node)

@@ -74,6 +74,12 @@ DropDownList::DropDownList(PageWindow& owner, Node* select) : owner_(owner), sel
     const Rect box = document->ClientRect(select);
     POINT origin{box.x, box.y + box.h};
     ClientToScreen(owner.Hwnd(), &origin);
+    // Below the select, or above it when the work area ends first.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromPoint(origin, MONITOR_DEFAULTTONEAREST), &monitor) &&
+        origin.y + visibleHeight_ + 2 * kBorder > monitor.rcWork.bottom)
+        origin.y -= box.h + visibleHeight_ + 2 * kBorder;
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner.Hwnd(), GWLP_HINSTANCE));
     RegisterDropDownListClass(instance);
     popup_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kDropDownListClass, L"", WS_POPUP, origin.x,
