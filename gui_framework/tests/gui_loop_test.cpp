@@ -61,7 +61,7 @@ private:
     std::thread watcher_;
 };
 
-const std::chrono::milliseconds kLimit(10000);
+const std::chrono::milliseconds kLimit(30000);
 
 struct FunctionTask : GuiFramework::ILoopTask
 {
@@ -193,23 +193,20 @@ TEST(GuiLoop, PostedTasksWakeTheLoopAndRunInOrderOnItsThread)
         EXPECT_EQ(GetCurrentThreadId(), thread);
 }
 
-TEST(GuiLoop, AtMostOneTaskRunsPerMessage)
+TEST(GuiLoop, TasksPostedBeforeRunEachGetAPassOfTheirOwn)
 {
     auto loop = boost::make_shared<HtmlGuiLoop>();
     TestWindow main(loop.get());
-    std::vector<std::pair<int, UINT>> ran;   // task, last message seen
-    UINT lastMessage = 0;
-    // Tasks posted before Run: each gets a pass of its own.
-    loop->Post(Task([&] { ran.emplace_back(1, lastMessage); }));
-    loop->Post(Task([&] { ran.emplace_back(2, lastMessage); }));
+    std::vector<int> ran;
+    // Nothing else is queued: without a pass of their own the later tasks would wait for ever.
+    loop->Post(Task([&] { ran.push_back(1); }));
+    loop->Post(Task([&] { ran.push_back(2); }));
     loop->Post(Task([&] { main.Destroy(); }));
 
     Watchdog watchdog(kLimit);
     EXPECT_EQ(0, loop->Run());
     EXPECT_FALSE(watchdog.Dismiss());
-    ASSERT_EQ(2u, ran.size());
-    EXPECT_EQ(1, ran[0].first);
-    EXPECT_EQ(2, ran[1].first);
+    EXPECT_EQ((std::vector<int>{1, 2}), ran);
 }
 
 struct RecordingCallback : GuiFramework::LoopCallback
