@@ -24,6 +24,7 @@ read -r _ pw ph <<<"$(grep '^main size ' "$E2E_LAYOUT" | cut -d' ' -f2-)"
 # Close, then "No": the pop-up goes, the tool stays.
 e2e_click_element main main .close-btn
 e2e_wait_popup 15 open || e2e_abort "the close button opened no confirmation"
+e2e_screenshot main-exit-confirmation
 e2e_click_element popup exit "#no"
 e2e_wait_popup 15 closed || e2e_fail "\"No\" did not close the confirmation"
 sleep 1
