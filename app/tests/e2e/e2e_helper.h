@@ -9,8 +9,9 @@ namespace E2e
 
 // Plants the fixture machine, writes what a removal must take and leave to <folder>\machine.txt, signals
 // readiness with <folder>\ready.txt, then keeps the machine (its locked file, its processes) until
-// <folder>\stop.txt appears. A failed planting writes its reason to <folder>\failed.txt.
-int RunHost(const std::wstring& folder);
+// <folder>\stop.txt appears. A failed planting writes its reason to <folder>\failed.txt. With
+// failingMainModule the target's Main module is the package whose uninstall ends with 1603.
+int RunHost(const std::wstring& folder, bool failingMainModule);
 
 // Checks <folder>\machine.txt: "planted" (everything in place) or "removed" (the target gone, the rest
 // in place). Prints each mismatch; 0 when there is none.

@@ -287,8 +287,9 @@ e2e_screenshot() {
 # ---- The fixture machine ---------------------------------------------------------------------------
 
 # Starts the host, which plants the machine and keeps it until e2e_stop_host; waits for readiness.
+# e2e_start_host failing: the target's Main module fails to uninstall (1603).
 e2e_start_host() {
-  (cd "$E2E_DIR" && exec "$VELK_WINE64" "$E2E_WIN_DIR\\e2e_helper.exe" host "$E2E_WIN_DIR" </dev/null >>"$E2E_WORK/host.log" 2>&1) &
+  (cd "$E2E_DIR" && exec "$VELK_WINE64" "$E2E_WIN_DIR\\e2e_helper.exe" host "$E2E_WIN_DIR" "$@" </dev/null >>"$E2E_WORK/host.log" 2>&1) &
   E2E_HOST_PID=$!
   e2e_wait_host_ready
 }

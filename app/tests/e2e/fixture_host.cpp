@@ -42,23 +42,25 @@ void WriteSignal(const std::wstring& path, const std::string& text)
         throw std::runtime_error("host: cannot move a signal file into place");
 }
 
-std::unique_ptr<VelkFixture::FixtureMachine> Plant(const std::wstring& folder)
+std::unique_ptr<VelkFixture::FixtureMachine> Plant(const std::wstring& folder, bool failingMainModule)
 {
-    std::unique_ptr<VelkFixture::FixtureMachine> machine(new VelkFixture::FixtureMachine());
+    VelkFixture::MachineOptions options;
+    options.failingMainModule = failingMainModule;
+    std::unique_ptr<VelkFixture::FixtureMachine> machine(new VelkFixture::FixtureMachine(options));
     WriteManifest(Join(folder, L"machine.txt"), ExpectationsOf(*machine));
     return machine;
 }
 
 }  // namespace
 
-int RunHost(const std::wstring& folder)
+int RunHost(const std::wstring& folder, bool failingMainModule)
 {
     CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring ready = Join(folder, L"ready.txt");
     const std::wstring stop = Join(folder, L"stop.txt");
     const std::wstring failed = Join(folder, L"failed.txt");
     try {
-        std::unique_ptr<VelkFixture::FixtureMachine> machine = Plant(folder);
+        std::unique_ptr<VelkFixture::FixtureMachine> machine = Plant(folder, failingMainModule);
         WriteSignal(ready, "1\n");
         // Bounded: a host that is never told to stop ends by itself after an hour.
         for (int tick = 0; tick < 36000 && !Exists(stop); ++tick)

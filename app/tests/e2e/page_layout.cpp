@@ -116,6 +116,10 @@ int PrintLayout()
         GuiFramework::HtmlView exit(L"popup-exit.htm", params);
         PrintElements(exit.GetHwnd(), "exit", {"#yes", "#no", ".close-btn", "#question"});
     }
+    {
+        GuiFramework::HtmlView error(L"popup-common-error.htm", params);
+        PrintElements(error.GetHwnd(), "error", {"#close", ".close-btn", "#message"});
+    }
     return 0;
 }
 
