@@ -124,26 +124,33 @@ void Pump(DWORD milliseconds)
     PumpUntil([] { return false; }, milliseconds);
 }
 
+namespace
+{
+
+struct PopupSearch
+{
+    HWND mainWindow;
+    HWND found;
+};
+
+BOOL CALLBACK FindPopupIn(HWND window, LPARAM tag)
+{
+    PopupSearch* search = reinterpret_cast<PopupSearch*>(tag);
+    if (window == search->mainWindow || !IsWindowVisible(window))
+        return TRUE;
+    HWND view = FindWindowExW(window, nullptr, L"GuiFramework::HtmlView", nullptr);
+    if (!view)
+        return TRUE;
+    search->found = view;
+    return FALSE;
+}
+
+}  // namespace
+
 HWND FindPopupView(HWND mainWindow)
 {
-    struct Search
-    {
-        HWND mainWindow;
-        HWND found;
-    } search = {mainWindow, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM tag) -> BOOL {
-            Search* s = reinterpret_cast<Search*>(tag);
-            if (window == s->mainWindow || !IsWindowVisible(window))
-                return TRUE;
-            HWND view = FindWindowExW(window, nullptr, L"GuiFramework::HtmlView", nullptr);
-            if (view) {
-                s->found = view;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    PopupSearch search = {mainWindow, nullptr};
+    EnumWindows(FindPopupIn, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
