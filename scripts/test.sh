@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds both targets and runs every test under 64-bit Wine and Xvfb, in a sandbox made fresh for this
-# run. Usage: scripts/test.sh [extra ctest arguments, e.g. -R registry]
+# run. Usage: scripts/test.sh [ctest arguments, e.g. -R registry; -L bench -V runs the benchmarks]
 # VELK_ARCHS=x86_64 skips the 32-bit build; VELK_BUILD_DIR and VELK_TARGETS as for scripts/build.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,4 +41,9 @@ velk_wine_exports "$VELK_TEMPLATE_PREFIX"
 echo "Wine prefix ready in $(( $(date +%s) - start )) s"
 
 cd "$build_dir"
+# Benchmarks (label "bench") print figures and take minutes: a plain run leaves them out; name them to
+# run them, e.g. scripts/test.sh -L bench -V.
+if [ $# -eq 0 ]; then
+  set -- -LE bench
+fi
 ctest --output-on-failure -j "$(nproc)" "$@"
