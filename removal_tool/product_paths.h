@@ -12,7 +12,7 @@
 #include <string>
 
 #include "removal_tool/product_definition.h"
-#include "removal_tool/special_folder.h"
+#include "removal_tool/shell_folder.h"
 
 namespace RemovalTool
 {

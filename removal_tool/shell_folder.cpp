@@ -1,4 +1,4 @@
-#include "removal_tool/special_folder.h"
+#include "removal_tool/shell_folder.h"
 
 #include <windows.h>
 
