@@ -542,6 +542,13 @@ bool PageWindow::OnKeyDown(UINT key)
 {
     if (list_)
         return list_->OnKey(key);
+    // Enter or Space on the focused button clicks it.
+    Node* button = focus_ ? ButtonOf(focus_.Get()) : nullptr;
+    if (button && (key == VK_RETURN || key == VK_SPACE)) {
+        if (!IsDisabled(button))
+            SendBehavior(button, ENGINE_BUTTON_CLICK, 0, false);
+        return true;
+    }
     Node* select = focus_ ? DropDownOf(focus_.Get()) : nullptr;
     if (!select || IsDisabled(select))
         return false;

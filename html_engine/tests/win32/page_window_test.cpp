@@ -85,6 +85,16 @@ TEST(PageWindowButtons, DisabledButtonAndReleaseElsewhereGiveNoClick)
     page.Click(page.Centre("#remove-all"));
     EXPECT_EQ(1u, page.Behaviour(ENGINE_BUTTON_CLICK).size());
 
+    // The focused button clicks on Enter and Space, not while disabled.
+    page.events.clear();
+    page.Key(VK_RETURN);
+    page.Key(VK_SPACE);
+    EXPECT_EQ(2u, page.Behaviour(ENGINE_BUTTON_CLICK).size());
+    EngineSetElementState(removeAll, ENGINE_STATE_DISABLED, 0, TRUE);
+    page.Key(VK_RETURN);
+    EXPECT_EQ(2u, page.Behaviour(ENGINE_BUTTON_CLICK).size());
+    EngineSetElementState(removeAll, ENGINE_STATE_DISABLED, ENGINE_STATE_DISABLED, TRUE);
+
     // Pressed on one button, released on the other: no click.
     page.events.clear();
     page.Press(page.Centre("#find-reference"));
