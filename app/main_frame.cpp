@@ -298,5 +298,11 @@ void ShowErrorPopup(unsigned int code)
         new GuiFramework::HtmlDialog<IErrorView, ErrorPresenter>(parent, view));
     parent.reset();
     dialog->GetView()->SetErrorCode(static_cast<int>(code));
-    dialog->DoModal();
+    if (dialog->DoModal() == -1) {
+        // The pop-up could not be made: the failure is still said, in a plain message box.
+        std::wstring text = InstallerErrorMessage(static_cast<int>(code), [](const std::wstring& t) { return t; });
+        for (size_t at = text.find(L"<br>"); at != std::wstring::npos; at = text.find(L"<br>", at))
+            text.replace(at, 4, L"\n");
+        MessageBoxW(nullptr, text.c_str(), L"Velk PDF Removal Tool", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    }
 }
