@@ -76,18 +76,22 @@ bool ReadStringValue(HKEY root, const std::wstring& subkey, const std::wstring& 
     RegistryKey key;
     if (key.OpenForReading(root, subkey.c_str()) != ERROR_SUCCESS)
         return false;
+    return ReadStringValue(key.Get(), name, text);
+}
 
+bool ReadStringValue(HKEY key, const std::wstring& name, std::wstring& text)
+{
     DWORD type = 0;
     DWORD size = 0;
-    if (::RegQueryValueExW(key.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    if (::RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
         return false;
     if (size == 0)
         return true;
 
     std::vector<wchar_t> buffer(size / 2 + 1, L'\0');
     DWORD received = size;
-    if (::RegQueryValueExW(key.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
-                           &received) != ERROR_SUCCESS ||
+    if (::RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &received) !=
+            ERROR_SUCCESS ||
         received == 0)
         return false;
 
@@ -109,10 +113,19 @@ boost::shared_ptr<SubKeyNames> ListSubKeys(const RegistryApi& api, HKEY root, co
     if (key.OpenForReading(root, subkey.c_str()) != ERROR_SUCCESS)
         return names;
 
+    std::vector<std::wstring> listed;
+    ListSubKeyNames(api, key.Get(), listed);
+    if (!listed.empty())
+        names.reset(new SubKeyNames(listed.begin(), listed.end()));
+    return names;
+}
+
+void ListSubKeyNames(const RegistryApi& api, HKEY key, std::vector<std::wstring>& names)
+{
     wchar_t name[KeyNameLength] = {};
     DWORD failedInARow = 0;
     for (DWORD index = 0; failedInARow < MaxFailedIndexesInARow; ++index) {
-        LONG result = api.EnumKey(key.Get(), index, name, KeyNameLength);
+        LONG result = api.EnumKey(key, index, name, KeyNameLength);
         if (result == ERROR_NO_MORE_ITEMS)
             break;
         if (result != ERROR_SUCCESS) {
@@ -120,32 +133,38 @@ boost::shared_ptr<SubKeyNames> ListSubKeys(const RegistryApi& api, HKEY root, co
             continue;
         }
         failedInARow = 0;
-        if (!names)
-            names.reset(new SubKeyNames);
-        names->push_back(name);
+        names.push_back(name);
     }
-    return names;
 }
 
 std::vector<std::wstring> ListStringValueNames(HKEY root, const std::wstring& subkey)
 {
-    std::vector<std::wstring> names;
     RegistryKey key;
     if (key.OpenForReading(root, subkey.c_str()) != ERROR_SUCCESS)
-        return names;
+        return std::vector<std::wstring>();
+    ValueListingBuffers buffers;
+    return ListStringValueNames(key.Get(), buffers);
+}
 
-    // On the heap: the walkers run on a worker thread with a small stack.
-    std::vector<wchar_t> name(ValueNameLength, L'\0');
-    std::vector<BYTE> data(ValueDataSize, 0);
+// On the heap: the walkers run on a worker thread with a small stack.
+ValueListingBuffers::ValueListingBuffers()
+    : name(ValueNameLength, L'\0')
+    , data(ValueDataSize, 0)
+{
+}
+
+std::vector<std::wstring> ListStringValueNames(HKEY key, ValueListingBuffers& buffers)
+{
+    std::vector<std::wstring> names;
     for (DWORD index = 0;; ++index) {
         DWORD nameLength = ValueNameLength;
         DWORD dataSize = ValueDataSize;
         DWORD type = 0;
-        if (::RegEnumValueW(key.Get(), index, name.data(), &nameLength, nullptr, &type, data.data(), &dataSize) !=
-            ERROR_SUCCESS)
+        if (::RegEnumValueW(key, index, buffers.name.data(), &nameLength, nullptr, &type, buffers.data.data(),
+                            &dataSize) != ERROR_SUCCESS)
             break;
         if (type == REG_SZ)
-            names.emplace_back(name.data(), nameLength);
+            names.emplace_back(buffers.name.data(), nameLength);
     }
     return names;
 }

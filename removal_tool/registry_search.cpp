@@ -1,6 +1,8 @@
 #include "removal_tool/registry_search.h"
 
-#include <algorithm>
+#include <memory>
+#include <unordered_set>
+#include <vector>
 
 #include "common/win_ex.h"
 
@@ -10,15 +12,54 @@ namespace RemovalTool
 namespace
 {
 
-bool Contains(const FoundRegistryEntries& entries, const std::wstring& entry)
-{
-    return std::find(entries.begin(), entries.end(), entry) != entries.end();
-}
+typedef std::unordered_set<std::wstring> EntrySet;
 
-bool KeyOpens(HKEY root, const std::wstring& subkey)
+// Visits the key that name opens below parent, then every key below it that opens for reading, each
+// parent before its subkeys, subkeys in index order; visit(key, entry) gets the open key and its entry
+// text. A key that does not open is not visited, nor is anything below it. Each key is opened once,
+// relative to its parent, which stays open while its subkeys are visited; entry grows by one name as
+// the walk goes down and is cut back as it comes up.
+template <class Visit>
+void WalkKeyTree(HKEY parent, const wchar_t* name, std::wstring& entry, Visit& visit)
 {
     RegistryKey key;
-    return key.OpenForReading(root, subkey.c_str()) == ERROR_SUCCESS;
+    if (key.OpenForReading(parent, name) != ERROR_SUCCESS)
+        return;
+    visit(key.Get(), static_cast<const std::wstring&>(entry));
+
+    std::vector<std::wstring> subkeys;
+    ListSubKeyNames(SystemRegistry(), key.Get(), subkeys);
+    const size_t length = entry.size();
+    for (const std::wstring& subkey : subkeys) {
+        entry.append(1, L'\\').append(subkey);
+        WalkKeyTree(key.Get(), subkey.c_str(), entry, visit);
+        entry.resize(length);
+    }
+}
+
+template <class Visit>
+void WalkKeyTree(HKEY root, const std::wstring& subkey, Visit visit)
+{
+    std::wstring entry = RegistryRootName(root) + subkey;
+    WalkKeyTree(root, subkey.c_str(), entry, visit);
+}
+
+bool FindValueContaining(HKEY key, const SearchTerms& terms, ValueListingBuffers& buffers, std::wstring& text)
+{
+    try {
+        for (const std::wstring& name : ListStringValueNames(key, buffers)) {
+            std::wstring value;
+            ReadStringValue(key, name, value);
+            for (const std::wstring& term : terms) {
+                if (value.find(term) != std::wstring::npos) {
+                    text = name + L"=\"" + value + L"\"";
+                    return true;
+                }
+            }
+        }
+    } catch (Common::WinEx&) {
+    }
+    return false;
 }
 
 } // namespace
@@ -34,35 +75,22 @@ std::wstring RegistryRootName(HKEY root)
 
 bool FindValueContaining(HKEY root, const std::wstring& subkey, const SearchTerms& terms, std::wstring& text)
 {
-    try {
-        for (const std::wstring& name : ListStringValueNames(root, subkey)) {
-            std::wstring value;
-            ReadStringValue(root, subkey, name, value);
-            for (const std::wstring& term : terms) {
-                if (value.find(term) != std::wstring::npos) {
-                    text = name + L"=\"" + value + L"\"";
-                    return true;
-                }
-            }
-        }
-    } catch (Common::WinEx&) {
-    }
-    return false;
+    RegistryKey key;
+    if (key.OpenForReading(root, subkey.c_str()) != ERROR_SUCCESS)
+        return false;
+    ValueListingBuffers buffers;
+    return FindValueContaining(key.Get(), terms, buffers, text);
 }
 
 void CollectRegistryKeys(HKEY root, const std::wstring& subkey, FoundRegistryEntries& entries)
 {
     if (!IsSubkeyBelowRoot(subkey))
         return;
-    if (KeyOpens(root, subkey)) {
-        const std::wstring entry = RegistryRootName(root) + subkey;
-        if (!Contains(entries, entry))
+    EntrySet listed(entries.begin(), entries.end());
+    WalkKeyTree(root, subkey, [&](HKEY, const std::wstring& entry) {
+        if (listed.insert(entry).second)
             entries.push_back(entry);
-    }
-    if (boost::shared_ptr<SubKeyNames> names = ListSubKeys(root, subkey)) {
-        for (const std::wstring& name : *names)
-            CollectRegistryKeys(root, subkey + L"\\" + name, entries);
-    }
+    });
 }
 
 void CollectMatchingValues(HKEY root, const std::wstring& subkey, const SearchTerms& terms,
@@ -70,18 +98,20 @@ void CollectMatchingValues(HKEY root, const std::wstring& subkey, const SearchTe
 {
     if (!IsSubkeyBelowRoot(subkey))
         return;
-    if (KeyOpens(root, subkey)) {
+    ValueListingBuffers buffers;
+    // Made at the first match only: most keys match nothing.
+    std::unique_ptr<EntrySet> listed;
+    WalkKeyTree(root, subkey, [&](HKEY key, const std::wstring& entry) {
         std::wstring text;
-        if (FindValueContaining(root, subkey, terms, text)) {
-            const std::wstring keyEntry = RegistryRootName(root) + subkey;
-            if (!Contains(entries, keyEntry))
-                entries.push_back(keyEntry + L"\\" + text);
+        if (!FindValueContaining(key, terms, buffers, text))
+            return;
+        if (!listed)
+            listed.reset(new EntrySet(entries.begin(), entries.end()));
+        if (listed->count(entry) == 0) {
+            entries.push_back(entry + L"\\" + text);
+            listed->insert(entries.back());
         }
-    }
-    if (boost::shared_ptr<SubKeyNames> names = ListSubKeys(root, subkey)) {
-        for (const std::wstring& name : *names)
-            CollectMatchingValues(root, subkey + L"\\" + name, terms, entries);
-    }
+    });
 }
 
 } // namespace RemovalTool
