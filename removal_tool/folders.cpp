@@ -51,17 +51,53 @@ void RemoveFolder(const std::wstring& folder, const std::wstring& path, FailedDe
         failed.emplace(folder, error);
 }
 
+// Opens the listing of pattern. Names and attributes are all a walk reads: no short names, and the
+// listing fetched in large pieces. Windows before 7 knows neither and refuses them; it gets the plain
+// listing.
+HANDLE FindFirstEntry(const std::wstring& pattern, WIN32_FIND_DATAW& entry)
+{
+    HANDLE listing = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
+                                        FIND_FIRST_EX_LARGE_FETCH);
+    if (listing == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_INVALID_PARAMETER)
+        listing = ::FindFirstFileW(pattern.c_str(), &entry);
+    return listing;
+}
+
+// Calls visit for every entry of the folder but "." and "..", in the order the file system lists them.
+// The folder's path is read before the first visit only, so visit may change it meanwhile.
 template <class Visit>
 void ForEachEntry(const std::wstring& folder, Visit visit)
 {
     WIN32_FIND_DATAW entry = {};
-    FindHandle listing(::FindFirstFileW((folder + L"*").c_str(), &entry));
+    FindHandle listing(FindFirstEntry(folder + L"*", entry));
     if (!listing.IsValid())
         return;
     do {
         if (!IsDotEntry(entry.cFileName))
             visit(entry);
     } while (::FindNextFileW(listing.Get(), &entry));
+}
+
+// Appends everything in and below the folder (not a link), then the folder itself. Sub-folders are
+// entered by the attributes their listing gives, a link among them listed as one entry; folder is the
+// path of the entry being looked at while the walk is below it, and is as given when it returns.
+void CollectFolderEntries(std::wstring& folder, FoundFiles& found)
+{
+    const size_t length = folder.size();
+    ForEachEntry(folder, [&](const WIN32_FIND_DATAW& entry) {
+        folder.append(entry.cFileName);
+        if (IsFolder(entry.dwFileAttributes)) {
+            folder.append(1, L'\\');
+            if (IsReparsePoint(entry.dwFileAttributes))
+                found.push_back(folder);
+            else
+                CollectFolderEntries(folder, found);
+        } else {
+            found.push_back(folder);
+        }
+        folder.resize(length);
+    });
+    found.push_back(folder);
 }
 
 } // namespace
@@ -93,19 +129,13 @@ void DeleteFolderRecursive(const std::wstring& folder, FailedDeletions& failed)
 void CollectFolderRecursive(const std::wstring& folder, FoundFiles& found)
 {
     if (folder.empty())
+        return; // "*" alone would list the current folder
+    if (IsReparsePointFolder(folder)) {
+        found.push_back(folder);
         return;
-    if (!IsReparsePointFolder(folder)) {
-        ForEachEntry(folder, [&](const WIN32_FIND_DATAW& entry) {
-            const std::wstring path = folder + entry.cFileName;
-            if (IsFolder(entry.dwFileAttributes) && IsReparsePoint(entry.dwFileAttributes))
-                found.push_back(path + L"\\");
-            else if (IsFolder(entry.dwFileAttributes))
-                CollectFolderRecursive(path + L"\\", found);
-            else
-                found.push_back(path);
-        });
     }
-    found.push_back(folder);
+    std::wstring path = folder;
+    CollectFolderEntries(path, found);
 }
 
 } // namespace RemovalTool
