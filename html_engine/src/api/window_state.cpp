@@ -10,8 +10,8 @@ namespace {
 std::mutex g_windowsLock;
 std::map<HWND, std::shared_ptr<WindowState>>& Windows()
 {
-    static std::map<HWND, std::shared_ptr<WindowState>> windows;
-    return windows;
+    static auto* windows = new std::map<HWND, std::shared_ptr<WindowState>>;   // never destroyed: used at exit
+    return *windows;
 }
 
 }  // namespace

@@ -19,8 +19,10 @@ namespace {
 std::mutex g_startLock;
 std::map<HINSTANCE, bool>& StartedInstances()
 {
-    static std::map<HINSTANCE, bool> started;
-    return started;
+    // Never destroyed: the view holder stops the engine from its own exit-time destructor, which runs
+    // after the function-local statics made later than it have gone.
+    static auto* started = new std::map<HINSTANCE, bool>;
+    return *started;
 }
 
 // Messages the window half never reports handled: the hosting window's own processing must see them.

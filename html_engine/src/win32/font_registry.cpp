@@ -9,8 +9,9 @@ namespace win32 {
 
 FontRegistry& FontRegistry::Instance()
 {
-    static FontRegistry registry;
-    return registry;
+    // Never destroyed, like the started instances: stopping the engine at process exit still reaches it.
+    static FontRegistry* registry = new FontRegistry;
+    return *registry;
 }
 
 FontRegistry::~FontRegistry()

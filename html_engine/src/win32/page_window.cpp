@@ -21,8 +21,8 @@ namespace {
 std::mutex g_pagesLock;
 std::map<HWND, std::shared_ptr<PageWindow>>& Pages()
 {
-    static std::map<HWND, std::shared_ptr<PageWindow>> pages;
-    return pages;
+    static auto* pages = new std::map<HWND, std::shared_ptr<PageWindow>>;   // never destroyed: used at exit
+    return *pages;
 }
 
 GdiPlatform& Platform()
