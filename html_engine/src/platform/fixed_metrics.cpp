@@ -17,8 +17,19 @@ private:
     int w_, h_;
 };
 
-std::mutex g_platformLock;
-std::shared_ptr<Platform> g_platform;
+// The default platform's slot is never destroyed: the engine may be stopped from a destructor that runs
+// at process exit, after the file-scope objects are gone.
+struct PlatformSlot
+{
+    std::mutex lock;
+    std::shared_ptr<Platform> platform;
+};
+
+PlatformSlot& Slot()
+{
+    static auto* slot = new PlatformSlot;
+    return *slot;
+}
 
 }  // namespace
 
@@ -57,16 +68,22 @@ std::shared_ptr<Image> FixedMetricsPlatform::DecodeImage(const uint8_t* data, si
 
 void SetDefaultPlatform(std::shared_ptr<Platform> platform)
 {
-    std::lock_guard<std::mutex> lock(g_platformLock);
-    g_platform = std::move(platform);
+    PlatformSlot& slot = Slot();
+    std::shared_ptr<Platform> old;
+    {
+        std::lock_guard<std::mutex> lock(slot.lock);
+        old = std::move(slot.platform);
+        slot.platform = std::move(platform);
+    }
 }
 
 std::shared_ptr<Platform> DefaultPlatform()
 {
-    std::lock_guard<std::mutex> lock(g_platformLock);
-    if (!g_platform)
-        g_platform = std::make_shared<FixedMetricsPlatform>();
-    return g_platform;
+    PlatformSlot& slot = Slot();
+    std::lock_guard<std::mutex> lock(slot.lock);
+    if (!slot.platform)
+        slot.platform = std::make_shared<FixedMetricsPlatform>();
+    return slot.platform;
 }
 
 }  // namespace html_engine
