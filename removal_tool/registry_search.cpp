@@ -86,9 +86,12 @@ void CollectRegistryKeys(HKEY root, const std::wstring& subkey, FoundRegistryEnt
 {
     if (!IsSubkeyBelowRoot(subkey))
         return;
-    EntrySet listed(entries.begin(), entries.end());
+    // Made when the first key opens: a product key that is not there costs no copy of the list.
+    std::unique_ptr<EntrySet> listed;
     WalkKeyTree(root, subkey, [&](HKEY, const std::wstring& entry) {
-        if (listed.insert(entry).second)
+        if (!listed)
+            listed.reset(new EntrySet(entries.begin(), entries.end()));
+        if (listed->insert(entry).second)
             entries.push_back(entry);
     });
 }
@@ -98,12 +101,14 @@ void CollectMatchingValues(HKEY root, const std::wstring& subkey, const SearchTe
 {
     if (!IsSubkeyBelowRoot(subkey))
         return;
-    ValueListingBuffers buffers;
-    // Made at the first match only: most keys match nothing.
+    // Both made when first needed: most class ids name no key on a machine, and most keys match nothing.
+    std::unique_ptr<ValueListingBuffers> buffers;
     std::unique_ptr<EntrySet> listed;
     WalkKeyTree(root, subkey, [&](HKEY key, const std::wstring& entry) {
+        if (!buffers)
+            buffers.reset(new ValueListingBuffers);
         std::wstring text;
-        if (!FindValueContaining(key, terms, buffers, text))
+        if (!FindValueContaining(key, terms, *buffers, text))
             return;
         if (!listed)
             listed.reset(new EntrySet(entries.begin(), entries.end()));
