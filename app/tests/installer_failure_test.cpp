@@ -28,15 +28,7 @@ TEST(MainWindow, InstallerFailureShowsThePopupAndEndsTheTool)
     HWND window = frame->GetHwnd();
     Pump(300);
 
-    {
-        Elements product(window, "#product");
-        ASSERT_EQ(1u, product.Count());
-        EngineValue value;
-        EngineValueInit(&value);
-        EngineValueIntDataSet(&value, 2, ENGINE_VALUE_INT, 0);
-        EngineSetValue(product[0], &value);
-        EngineValueClear(&value);
-    }
+    ASSERT_TRUE(SetControlInteger(window, "#product", 2));
     ASSERT_TRUE(ClickElement(window, "#find-reference"));
     ASSERT_TRUE(PumpUntil([&] { return IsDisabled(window, "#find-reference"); }, 5000));
     ASSERT_TRUE(PumpUntil([&] { return !IsDisabled(window, "#remove-all"); }, 240000)) << "nothing found";

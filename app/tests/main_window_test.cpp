@@ -20,17 +20,6 @@ namespace
 
 const DWORD kLongWait = 240000;
 
-void ChooseProduct(HWND window, int id)
-{
-    Elements product(window, "#product");
-    ASSERT_EQ(1u, product.Count());
-    EngineValue value;
-    EngineValueInit(&value);
-    EngineValueIntDataSet(&value, id, ENGINE_VALUE_INT, 0);
-    EngineSetValue(product[0], &value);
-    EngineValueClear(&value);
-}
-
 std::wstring ModuleLine(const VelkFixture::PlantedModule& module)
 {
     return module.name + L" found:product code:" + module.productCode + L" version " + module.version;
@@ -96,7 +85,7 @@ TEST(MainWindow, FindRemoveAndCloseOnTheFixtureMachine)
     EXPECT_EQ(L"", Text(window, "#state"));
 
     // Search.
-    ChooseProduct(window, 2);
+    ASSERT_TRUE(SetControlInteger(window, "#product", 2));
     ASSERT_TRUE(ClickElement(window, "#find-reference"));
     ASSERT_TRUE(PumpUntil([&] { return IsDisabled(window, "#find-reference"); }, 5000)) << "the click started nothing";
     EXPECT_TRUE(IsDisabled(window, "#product"));

@@ -76,6 +76,19 @@ bool IsDisabled(HWND window, const char* selector)
     return (state & ENGINE_STATE_DISABLED) != 0;
 }
 
+bool SetControlInteger(HWND window, const char* selector, int value)
+{
+    Elements found(window, selector);
+    if (!found.Count())
+        return false;
+    EngineValue number;
+    EngineValueInit(&number);
+    EngineValueIntDataSet(&number, value, ENGINE_VALUE_INT, 0);
+    const bool set = EngineSetValue(found[0], &number) == 0;
+    EngineValueClear(&number);
+    return set;
+}
+
 POINT Centre(HWND window, const char* selector)
 {
     Elements found(window, selector);

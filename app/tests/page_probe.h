@@ -35,6 +35,8 @@ std::wstring Text(HWND window, const char* selector);
 // The texts of the element's children, one per child.
 std::vector<std::wstring> ChildTexts(HWND window, const char* selector);
 bool IsDisabled(HWND window, const char* selector);
+// Sets the first match's control value to an integer (as choosing an option of a drop-down does).
+bool SetControlInteger(HWND window, const char* selector, int value);
 // The centre of the first match in client coordinates; (-1, -1) when none matches.
 POINT Centre(HWND window, const char* selector);
 
