@@ -7,6 +7,7 @@
 #include "html_engine/src/platform/platform.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace html_engine {
 
@@ -23,10 +24,17 @@ bool Intersect(const Rect& a, const Rect& b)
     return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
+Rect Intersection(const Rect& a, const Rect& b)
+{
+    const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+    const int right = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
+    return Rect{x, y, std::max(0, right - x), std::max(0, bottom - y)};
+}
+
 class DocumentPainter
 {
 public:
-    DocumentPainter(Document& d, Painter& p) : document_(d), painter_(p) {}
+    DocumentPainter(Document& d, Painter& p, const Rect& area) : document_(d), painter_(p), clips_{area} {}
 
     void PaintNode(const Node* n, int dy)
     {
@@ -53,7 +61,11 @@ public:
 
         int childDy = dy + (b.scrolls ? b.scrollY : 0);
         if (b.clips)
-            painter_.PushClip(Shifted(b.paddingBox(), dy));
+        {
+            const Rect padding = Shifted(b.paddingBox(), dy);
+            painter_.PushClip(padding);
+            clips_.push_back(Intersection(clips_.back(), padding));
+        }
         if (visible)
             for (const TextRun& run : b.runs)
             {
@@ -63,9 +75,18 @@ public:
                 painter_.DrawText(run.rect.x, run.rect.y - childDy, rs->font, rs->color, run.text.data(), run.text.size());
             }
         for (const Node* c : n->Children())
+        {
+            // A child that clips its own content paints nothing outside its border box: one outside the
+            // area being painted is skipped whole, so a long scrolled list costs only its visible lines.
+            if (c->IsElement() && c->box.laidOut && c->box.clips && !Intersect(Shifted(c->box.border, childDy), clips_.back()))
+                continue;
             PaintNode(c, childDy);
+        }
         if (b.clips)
+        {
+            clips_.pop_back();
             painter_.PopClip();
+        }
         if (visible && !isInline)
             PaintLayer(s.foregroundImage, border);
     }
@@ -138,14 +159,21 @@ private:
 
     Document& document_;
     Painter& painter_;
+    std::vector<Rect> clips_;   // the area being painted, narrowed by each clipping box entered
 };
 
 }  // namespace
 
 void PaintDocument(Document& document, Painter& painter)
 {
+    const int all = 1 << 28;
+    PaintDocument(document, painter, Rect{-all, -all, 2 * all, 2 * all});
+}
+
+void PaintDocument(Document& document, Painter& painter, const Rect& area)
+{
     document.EnsureLayout();
-    DocumentPainter(document, painter).PaintNode(document.Root(), 0);
+    DocumentPainter(document, painter, area).PaintNode(document.Root(), 0);
 }
 
 }  // namespace html_engine

@@ -10,7 +10,11 @@ namespace html_engine {
 class Document;
 class Painter;
 
+struct Rect;
+
 // Lays the document out if needed, then paints it.
 void PaintDocument(Document& document, Painter& painter);
+// The same for the part of the window in area (client coordinates): what lies wholly outside is skipped.
+void PaintDocument(Document& document, Painter& painter, const Rect& area);
 
 }  // namespace html_engine

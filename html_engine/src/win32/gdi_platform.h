@@ -38,7 +38,7 @@ public:
     void AddFont(const std::wstring& family, const uint8_t* data, size_t size) override;
     std::shared_ptr<Image> DecodeImage(const uint8_t* data, size_t size) override;
 
-    // The GDI font for a font specification: the first family that is a page font or an installed
+    // The GDI font for a font description: the first family that is a page font or an installed
     // font, else the first family by name (GDI substitutes).
     HFONT Font(const FontSpec& font);
 

@@ -198,8 +198,9 @@ void PageWindow::PaintInto(HDC dc, const RECT& area)
         document->EnsureLayout();
         {
             std::unique_ptr<Painter> painter = MakeGdiPainter(dc, Platform());
-            painter->PushClip(Rect{int(area.left), int(area.top), int(area.right - area.left), int(area.bottom - area.top)});
-            PaintDocument(*document, *painter);
+            const Rect dirty{int(area.left), int(area.top), int(area.right - area.left), int(area.bottom - area.top)};
+            painter->PushClip(dirty);
+            PaintDocument(*document, *painter, dirty);
             painter->PopClip();
         }
         ScrollBarLook look;
