@@ -2,6 +2,7 @@
 // 20,000 lines `<p class="path">...</p>`, as one fragment (as the main window writes them) and one line
 // per fragment. Prints the times; the last line is "append+layout 20k/2k ratio: X" for the one-fragment
 // case (linear growth gives about 10).
+#include "bench/bench_clock.h"
 #include "html_engine/engine.h"
 #include "html_engine/src/api/window_state.h"
 
@@ -16,18 +17,6 @@
 namespace {
 
 std::wstring g_pages;
-
-double Now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
 
 std::string ReadFile(const std::wstring& path)
 {

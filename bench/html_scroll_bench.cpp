@@ -3,6 +3,7 @@
 // what is visible makes both cost the same. Runs under Wine with a display (Xvfb):
 //   html_scroll_bench.exe        (reads the pages from %VELK_TEST_DATA%\pages)
 // Prints the figures; the last line is "scroll repaint 20k/200 ratio: X".
+#include "bench/bench_clock.h"
 #include "html_engine/tests/win32/hosted_page.h"
 
 #include <windows.h>
@@ -15,18 +16,6 @@
 using namespace html_engine_gui_test;
 
 namespace {
-
-double Now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
 
 double Median(std::vector<double> values)
 {

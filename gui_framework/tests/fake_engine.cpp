@@ -1,4 +1,5 @@
 #include "gui_framework/tests/fake_engine.h"
+#include "gui_framework/tests/media_vars.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -308,21 +309,8 @@ BOOL EngineUpdateWindow(HWND)
 
 BOOL EngineSetMediaVars(HWND, const EngineValue* map)
 {
-    INT count = 0;
-    EngineValueElementsCount(map, &count);
-    for (INT i = 0; i < count; ++i)
-    {
-        EngineValue key = {}, value = {};
-        EngineValueNthKeyValue(map, i, &key, &value);
-        const wchar_t* keyText = L"";
-        const wchar_t* valueText = L"";
-        UINT keyLength = 0, valueLength = 0;
-        EngineValueStringData(&key, &keyText, &keyLength);
-        EngineValueStringData(&value, &valueText, &valueLength);
-        Get().mediaVars[std::wstring(keyText, keyLength)] = std::wstring(valueText, valueLength);
-        EngineValueClear(&key);
-        EngineValueClear(&value);
-    }
+    for (const auto& entry : MediaVarsOf(map))
+        Get().mediaVars[entry.first] = entry.second;
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include "gui_framework/html_view.h"
 #include "gui_framework/localizer.h"
 #include "gui_framework/tests/counting_loop.h"
+#include "gui_framework/tests/media_vars.h"
 #include "gui_framework/tests/memory_storage.h"
 
 #include <gtest/gtest.h>
@@ -27,22 +28,7 @@ std::vector<std::map<std::wstring, std::wstring>> g_mediaVars;
 extern "C" BOOL __real__Z18EngineSetMediaVarsP6HWND__PK11EngineValue(HWND window, const EngineValue* map);
 extern "C" BOOL __wrap__Z18EngineSetMediaVarsP6HWND__PK11EngineValue(HWND window, const EngineValue* map)
 {
-    std::map<std::wstring, std::wstring> vars;
-    INT count = 0;
-    EngineValueElementsCount(map, &count);
-    for (INT i = 0; i < count; ++i)
-    {
-        EngineValue key = {}, value = {};
-        EngineValueNthKeyValue(map, i, &key, &value);
-        const wchar_t* keyText = L"";
-        const wchar_t* valueText = L"";
-        UINT keyLength = 0, valueLength = 0;
-        EngineValueStringData(&key, &keyText, &keyLength);
-        EngineValueStringData(&value, &valueText, &valueLength);
-        vars[std::wstring(keyText, keyLength)] = std::wstring(valueText, valueLength);
-        EngineValueClear(&key);
-        EngineValueClear(&value);
-    }
+    std::map<std::wstring, std::wstring> vars = MediaVarsOf(map);
     g_mediaVars.push_back(vars);
     return __real__Z18EngineSetMediaVarsP6HWND__PK11EngineValue(window, map);
 }
