@@ -10,6 +10,15 @@ e2e_init close_during_work "$@"
 e2e_read_layout
 e2e_start_host
 
+# A search of the planted machine alone ends before a close can reach it on a fast machine: a large
+# tree of files in the target's program folder keeps each search running for a few seconds.
+target=$(find "$E2E_PREFIX/drive_c/Program Files" -maxdepth 3 -type d -name 'Velk PDF 7' | head -n 1)
+[ -n "$target" ] || e2e_abort "the planted program folder of Velk PDF 7 is missing"
+for d in $(seq 400); do
+  mkdir -p "$target/bulk/d$d"
+  (cd "$target/bulk/d$d" && touch $(seq -f 'f%g.dat' 100))
+done
+
 read -r list_l list_t list_r list_b <<<"$(e2e_element main .remove-list)"
 # True while the results list shows nothing: a search has not ended, a removal not yet reported.
 list_empty() {
