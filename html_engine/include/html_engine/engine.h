@@ -168,6 +168,12 @@ INT EngineSetValue(HELEMENT element, const EngineValue* value);
 
 // ---------------------------------------------------------------------------------------------
 // Notifications (WM_NOTIFY records passed to the notification callback)
+//
+// Sent inside EngineLoadHtml: 0xB01 for each linked resource (0xB03 from inside EngineDataReady when
+// it delivers bytes), then 0xB04. Sent by the window's first update after a load (a message the window
+// posts itself, EngineUpdateWindow or a paint, whichever comes first) and by every later update:
+// 0xB08 and 0xB07 for behaviours, 0xB06, 0xB00 and 0xB02 for windowed elements, and once per load,
+// last, 0xB0A. 0xB06 also comes for every control while the window is being destroyed.
 // ---------------------------------------------------------------------------------------------
 
 enum EngineNotificationCode : UINT
@@ -183,11 +189,13 @@ enum EngineNotificationCode : UINT
     ENGINE_DOCUMENT_LOADED = 0xB0A,
 };
 
+// 0xB00: a windowed element (a `widget`) needs its window: the answer goes into `control`; 0 leaves the
+// element an ordinary empty box. 0xB02: the same record once the window sits on the element's box.
 struct EngineCreateControlRecord        // 0xB00 and 0xB02
 {
     NMHDR header;
     HELEMENT element;
-    HWND parent;
+    HWND parent;                        // the window that shows the page
     HWND control;                       // out: the child window (0 = none)
 };
 
@@ -209,6 +217,7 @@ enum EngineResourceType : UINT
     ENGINE_RESOURCE_FONT = 5,
 };
 
+// 0xB03: the bytes of a requested resource were handed over (EngineDataReady with data).
 struct EngineDataLoadedRecord           // 0xB03
 {
     NMHDR header;
@@ -218,6 +227,8 @@ struct EngineDataLoadedRecord           // 0xB03
     UINT dataType;
 };
 
+// 0xB06: the window of a windowed element is no longer used (the element left the page, the page was
+// replaced, or the window that shows it is being destroyed); the engine has hidden it.
 struct EngineDestroyControlRecord       // 0xB06
 {
     NMHDR header;
@@ -225,6 +236,9 @@ struct EngineDestroyControlRecord       // 0xB06
     HWND control;
 };
 
+// 0xB07: an element's style names a behaviour the engine does not implement itself. An answered
+// procedure gets the element's events (and those of its descendants) of the groups in the mask before
+// the window's own handler, with the tag; group 0 tells it attached (1) and detached (0).
 struct EngineAttachBehaviorRecord       // 0xB07
 {
     NMHDR header;
@@ -233,6 +247,16 @@ struct EngineAttachBehaviorRecord       // 0xB07
     EngineElementEventProc elementProc; // out
     LPVOID elementTag;                  // out
     UINT elementEvents;                 // out: event-group mask
+};
+
+// 0xB08: the behaviour of an element already styled changed (its classes, attributes or styles now give
+// another `behavior`); sent after the handler of the old one was detached, before 0xB07 for the new one.
+struct EngineBehaviorChangedRecord      // 0xB08
+{
+    NMHDR header;
+    HELEMENT element;
+    const char* oldName;                // "" when it had none
+    const char* newName;                // "" when it has none now
 };
 
 // ---------------------------------------------------------------------------------------------

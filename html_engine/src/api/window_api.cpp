@@ -39,6 +39,7 @@ BOOL EngineLoadHtml(HWND window, const BYTE* html, UINT size, const wchar_t* bas
         previous->SetHost(nullptr);
     loading->Load(html, html ? size : 0, baseUrl ? baseUrl : L"");
     state->loading = false;
+    state->loadedPending = true;   // reported by the window's first update of the new page
     NMHDR complete{};
     complete.hwndFrom = window;
     complete.code = ENGINE_DOCUMENT_COMPLETE;
@@ -52,7 +53,22 @@ BOOL EngineDataReady(HWND window, const wchar_t* uri, const BYTE* data, UINT siz
     auto state = FindWindowState(window);
     if (!state || !state->document || !uri)
         return FALSE;
-    return state->document->ProvideData(uri, data, data ? size : 0) ? TRUE : FALSE;
+    const UINT delivered = data ? size : 0;
+    unsigned type = 0;
+    if (!state->document->ProvideData(uri, data, delivered, &type))
+        return FALSE;
+    if (delivered)
+    {
+        EngineDataLoadedRecord loaded{};
+        loaded.header.hwndFrom = window;
+        loaded.header.code = ENGINE_DATA_LOADED;
+        loaded.uri = uri;
+        loaded.data = data;
+        loaded.dataSize = delivered;
+        loaded.dataType = type;
+        state->Notify(&loaded.header);
+    }
+    return TRUE;
 }
 
 INT EngineMinContentWidth(HWND window)

@@ -27,6 +27,7 @@ struct WindowState : DocumentHost
     UINT eventGroups = 0;
     std::unique_ptr<Document> document;
     bool loading = false;             // inside EngineLoadHtml (its callbacks may not load another page)
+    bool loadedPending = false;       // a page was loaded and its document-loaded report (0xB0A) is due
     std::function<void()> onInvalidate;
 
     void RequestResource(const std::wstring& uri, unsigned type, Node* principal) override;

@@ -2,6 +2,7 @@
 
 #include "html_engine/engine.h"
 #include "html_engine/src/document/url.h"
+#include "html_engine/src/dom/controls.h"
 #include "html_engine/src/dom/utf.h"
 #include "html_engine/src/html/html_parser.h"
 #include "html_engine/src/layout/layout.h"
@@ -52,8 +53,40 @@ Document::Document(std::shared_ptr<Platform> platform) : platform_(std::move(pla
 
 Document::~Document()
 {
+    ReleaseElementRecords();
     root_->SetDocumentOfRoot(nullptr);
     root_->Release();
+}
+
+void Document::ReleaseElementRecords()
+{
+    for (Node* n : TakeEnteredWindowed())
+        n->Release();
+    for (const BehaviorChange& change : TakeBehaviorChanges())
+        change.node->Release();
+}
+
+std::vector<Node*> Document::TakeEnteredWindowed()
+{
+    std::vector<Node*> taken;
+    taken.swap(enteredWindowed_);
+    return taken;
+}
+
+std::vector<Document::BehaviorChange> Document::TakeBehaviorChanges()
+{
+    std::vector<BehaviorChange> taken;
+    taken.swap(behaviorChanges_);
+    behaviorChanged_.clear();
+    return taken;
+}
+
+void Document::RecordBehaviorChange(Node* node, const std::string& from, bool styledBefore)
+{
+    if (!behaviorChanged_.insert(node).second)
+        return;   // the first change since the last take keeps what the element had before
+    node->AddRef();
+    behaviorChanges_.push_back(BehaviorChange{node, from, styledBefore});
 }
 
 bool Document::Request(const std::wstring& uri, unsigned type, Node* principal, std::vector<uint8_t>& data)
@@ -64,39 +97,48 @@ bool Document::Request(const std::wstring& uri, unsigned type, Node* principal, 
     const std::wstring* prevUri = pendingUri_;
     std::vector<uint8_t>* prevData = pendingData_;
     bool prevAnswered = pendingAnswered_;
+    unsigned prevType = pendingType_;
     pendingUri_ = &uri;
     pendingData_ = &data;
     pendingAnswered_ = false;
+    pendingType_ = type;
     host_->RequestResource(uri, type, principal);
     bool answered = pendingAnswered_;
     pendingUri_ = prevUri;
     pendingData_ = prevData;
     pendingAnswered_ = prevAnswered;
+    pendingType_ = prevType;
     return answered && !data.empty();
 }
 
-bool Document::ProvideData(const std::wstring& uri, const uint8_t* data, size_t size)
+bool Document::ProvideData(const std::wstring& uri, const uint8_t* data, size_t size, unsigned* type)
 {
     if (pendingUri_ && *pendingUri_ == uri)
     {
         pendingAnswered_ = true;
         if (data && size)
             pendingData_->assign(data, data + size);
+        if (type)
+            *type = pendingType_;
         return true;
     }
     // A late answer for an image.
     auto it = images_.find(uri);
-    if (it != images_.end() && data && size)
+    if (it == images_.end())
+        return false;
+    if (type)
+        *type = ENGINE_RESOURCE_IMAGE;
+    if (data && size)
     {
         it->second = platform_->DecodeImage(data, size);
         MarkDirty();
-        return true;
     }
-    return it != images_.end();
+    return true;
 }
 
 void Document::Load(const uint8_t* html, size_t size, const std::wstring& baseUrl)
 {
+    ReleaseElementRecords();
     root_->SetDocumentOfRoot(nullptr);
     root_->Release();
     root_ = Node::CreateElement("html");
@@ -180,10 +222,21 @@ void Document::OnNodesInserted(Node* subtreeRoot)
     if (!subtreeRoot)
         return;
     Walk(subtreeRoot, [&](Node* n) {
-        if (n->IsElement() && n->Tag() == "img")
+        if (!n->IsElement())
+            return;
+        if (n->Tag() == "img")
             if (const std::wstring* src = n->Attribute("src"))
                 if (!src->empty())
                     RequestImage(ResolveUrl(baseUrl_, *src), n);
+        if (IsWindowedElement(n))
+        {
+            n->AddRef();
+            enteredWindowed_.push_back(n);
+        }
+        // An element styled before (moved, or back in the page) keeps its style: its behaviour is
+        // given to it again as to a new one.
+        if (n->Style() && !n->Style()->behavior.empty())
+            RecordBehaviorChange(n, std::string(), false);
     });
 }
 
@@ -236,6 +289,10 @@ void Document::Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& p
         const ComputedStyle* old = node->Style();
         if (!old || (old != style.get() && !SameLayout(*old, *style)))
             layoutDirty_ = true;
+        static const std::string kNoBehavior;
+        const std::string& before = old ? old->behavior : kNoBehavior;
+        if (old != style.get() && before != style->behavior)
+            RecordBehaviorChange(node, before, old != nullptr);
         node->SetStyle(std::move(style));
         force = true;
     }

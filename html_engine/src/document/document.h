@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace html_engine {
@@ -51,8 +52,9 @@ public:
     const std::wstring& BaseUrl() const { return baseUrl_; }
     Platform& GetPlatform() { return *platform_; }
 
-    // The answer to a resource request (EngineDataReady). Null or size 0: missing.
-    bool ProvideData(const std::wstring& uri, const uint8_t* data, size_t size);
+    // The answer to a resource request (EngineDataReady). Null or size 0: missing. `type` receives the
+    // request's EngineResourceType when the answer was taken.
+    bool ProvideData(const std::wstring& uri, const uint8_t* data, size_t size, unsigned* type = nullptr);
 
     // Media variables for @media conditions (set or replace each given one).
     void SetMediaVars(const std::map<std::wstring, std::wstring>& vars);
@@ -84,12 +86,30 @@ public:
 
     const Image* FindImage(const std::wstring& url) const;
 
+    // What the window half gives elements of its own is brought up to date from these records; each list
+    // is handed over with one reference per node, which the taker releases.
+    // Windowed elements (IsWindowedElement) that entered the page since the last take.
+    std::vector<Node*> TakeEnteredWindowed();
+    bool HasEnteredWindowed() const { return !enteredWindowed_.empty(); }
+    // Elements whose `behavior` changed since the last take, with the one they had before the first of
+    // those changes. styledBefore is false for an element styled for the first time or that entered the
+    // page again with a behaviour.
+    struct BehaviorChange
+    {
+        Node* node;
+        std::string from;
+        bool styledBefore;
+    };
+    std::vector<BehaviorChange> TakeBehaviorChanges();
+
 private:
     void LoadSheet(const std::wstring& url, std::vector<std::shared_ptr<StyleSheet>>& into, int depth);
     void AddSheet(std::shared_ptr<StyleSheet> sheet, std::vector<std::shared_ptr<StyleSheet>>& into, int depth);
     void RequestImage(const std::wstring& url, Node* principal);
     bool Request(const std::wstring& uri, unsigned type, Node* principal, std::vector<uint8_t>& data);
     void Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& parent, bool force);
+    void RecordBehaviorChange(Node* node, const std::string& from, bool styledBefore);
+    void ReleaseElementRecords();
     void RunLayout(int width, int height);
 
     std::shared_ptr<Platform> platform_;
@@ -107,6 +127,11 @@ private:
     const std::wstring* pendingUri_ = nullptr;
     std::vector<uint8_t>* pendingData_ = nullptr;
     bool pendingAnswered_ = false;
+    unsigned pendingType_ = 0;
+
+    std::vector<Node*> enteredWindowed_;
+    std::vector<BehaviorChange> behaviorChanges_;
+    std::unordered_set<const Node*> behaviorChanged_;
 
     bool layoutDirty_ = true;
     bool styleDirty_ = true;

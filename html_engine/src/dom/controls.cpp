@@ -63,6 +63,11 @@ std::wstring ValueText(const EngineValue* value)
 
 }  // namespace
 
+bool IsWindowedElement(const Node* node)
+{
+    return node && node->IsElement() && node->Tag() == "widget";
+}
+
 std::vector<Node*> Options(const Node* select)
 {
     std::vector<Node*> out;

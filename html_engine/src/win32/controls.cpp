@@ -10,6 +10,9 @@ namespace html_engine {
 namespace win32 {
 namespace {
 
+const char kDropDownBehavior[] = "dropdown-select";
+const char kButtonBehavior[] = "button";
+
 bool IsDropDownSelect(const Node* node)
 {
     if (!node->IsElement() || node->Tag() != "select")
@@ -18,7 +21,7 @@ bool IsDropDownSelect(const Node* node)
     if (type && *type == L"select-dropdown")
         return true;
     const ComputedStyle* style = node->Style();
-    return style && style->behavior == "dropdown-select";
+    return style && style->behavior == kDropDownBehavior;
 }
 
 bool IsButtonElement(const Node* node)
@@ -28,10 +31,20 @@ bool IsButtonElement(const Node* node)
     if (node->Tag() == "button")
         return true;
     const ComputedStyle* style = node->Style();
-    return style && style->behavior == "button";
+    return style && style->behavior == kButtonBehavior;
 }
 
 }  // namespace
+
+bool IsEngineBehavior(const std::string& name)
+{
+    return name == kButtonBehavior || name == kDropDownBehavior;
+}
+
+bool IsHostBehavior(const std::string& name)
+{
+    return !name.empty() && name != "none" && !IsEngineBehavior(name);
+}
 
 bool IsDisabled(const Node* node)
 {

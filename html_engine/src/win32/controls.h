@@ -13,6 +13,11 @@
 namespace html_engine {
 namespace win32 {
 
+// A `behavior` name the window half implements itself ("button", "dropdown-select"); any other
+// non-empty name but "none" is the host's to give (the attach-behaviour notification).
+bool IsEngineBehavior(const std::string& name);
+bool IsHostBehavior(const std::string& name);
+
 bool IsDisabled(const Node* node);               // disabled itself or through an ancestor
 Node* ButtonOf(Node* node);                      // the button the node is or is inside; null when none
 Node* DropDownOf(Node* node);                    // the drop-down select the node is or is inside

@@ -63,12 +63,19 @@ bool Inside(const RECT& r, POINT p)
 
 const int kWheelStep = 60;   // pixels per wheel notch
 
+UINT UpdateMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"HtmlEngine::PageWindow::Update");
+    return message;
+}
+
 }  // namespace
 
-PageWindow::PageWindow(HWND window) : hwnd_(window)
+PageWindow::PageWindow(HWND window) : hwnd_(window), behaviors_(window), windowed_(window)
 {
     if (auto state = GetOrCreateWindowState(window)) {
-        state->onInvalidate = [window]() { InvalidateRect(window, nullptr, FALSE); };
+        // The state forgets this callback when the window goes (OnDestroy), before this object does.
+        state->onInvalidate = [this]() { OnDocumentChanged(); };
     }
 }
 
@@ -107,6 +114,12 @@ LRESULT PageWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, BOOL* han
     if (destroyed_)
         return 0;
     auto self = shared_from_this();   // a handler may destroy the window while we dispatch
+    if (message == UpdateMessage()) {
+        updatePosted_ = false;
+        UpdateElements();
+        *handled = TRUE;
+        return 0;
+    }
     switch (message) {
     case WM_PAINT:
         Paint();
@@ -120,6 +133,11 @@ LRESULT PageWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, BOOL* han
             document->SetViewport(LOWORD(lParam), HIWORD(lParam));
         InvalidateRect(hwnd_, nullptr, FALSE);
         return 0;   // never handled
+    case WM_MOVE:
+        // Windows of elements that are not child windows of this one follow it.
+        if (Document* document = Doc())
+            windowed_.Place(*document);
+        return 0;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {
             SetCursor(LoadCursorW(nullptr, IDC_ARROW));
@@ -213,6 +231,9 @@ void PageWindow::PaintInto(HDC dc, const RECT& area)
 
 void PageWindow::Paint()
 {
+    UpdateElements();   // windows moved now are painted around in this same paint
+    if (destroyed_)
+        return;
     PaintGuard paint(hwnd_);
     RECT client;
     GetClientRect(hwnd_, &client);
@@ -233,8 +254,49 @@ void PageWindow::UpdateNow()
             document->SetViewport(client.right, client.bottom);
         document->EnsureLayout();
     }
+    UpdateElements();
+    if (destroyed_)
+        return;
     InvalidateRect(hwnd_, nullptr, FALSE);
     UpdateWindow(hwnd_);
+}
+
+void PageWindow::OnDocumentChanged()
+{
+    InvalidateRect(hwnd_, nullptr, FALSE);
+    if (!updatePosted_ && !destroyed_)
+        updatePosted_ = PostMessageW(hwnd_, UpdateMessage(), 0, 0) != FALSE;
+}
+
+void PageWindow::UpdateElements()
+{
+    if (updating_) {
+        updateAgain_ = true;   // a host's handler asked for one: it runs when the current one ends
+        return;
+    }
+    auto self = shared_from_this();
+    updating_ = true;
+    do {
+        updateAgain_ = false;
+        auto state = State();
+        if (!state || !state->document)
+            break;
+        state->document->EnsureLayout();
+        behaviors_.Update(*state);
+        if (destroyed_ || !state->document)
+            break;
+        windowed_.Update(*state);
+        if (destroyed_)
+            break;
+        if (state->loadedPending && !updateAgain_) {
+            state->loadedPending = false;
+            NMHDR loaded{};
+            loaded.hwndFrom = hwnd_;
+            loaded.code = ENGINE_DOCUMENT_LOADED;
+            state->Notify(&loaded);
+        }
+    } while (updateAgain_ && !destroyed_);
+    updating_ = false;
 }
 
 void PageWindow::InvalidateNode(Node* node)
@@ -324,6 +386,8 @@ BOOL PageWindow::SendMouse(Node* target, UINT command, POINT at, WPARAM keys)
     }
     params.buttonState = ButtonState(keys);
     params.altState = AltState();
+    if (behaviors_.Dispatch(target, ENGINE_HANDLE_MOUSE, &params) || destroyed_)
+        return TRUE;
     return state->SendEvent(target, ENGINE_HANDLE_MOUSE, &params);
 }
 
@@ -340,7 +404,9 @@ BOOL PageWindow::SendBehavior(Node* target, UINT command, int value, bool withVa
     EngineValueInit(&params.data);
     if (withValue)
         EngineValueIntDataSet(&params.data, value, ENGINE_VALUE_INT, 0);
-    const BOOL result = state->SendEvent(target, ENGINE_HANDLE_BEHAVIOR_EVENT, &params);
+    BOOL result = behaviors_.Dispatch(target, ENGINE_HANDLE_BEHAVIOR_EVENT, &params);
+    if (!result && !destroyed_)
+        result = state->SendEvent(target, ENGINE_HANDLE_BEHAVIOR_EVENT, &params);
     EngineValueClear(&params.data);
     return result;
 }
@@ -535,8 +601,10 @@ void PageWindow::ScrollTo(Node* container, int offset)
     state->onInvalidate = nullptr;
     state->document->SetScroll(container, offset);
     state->onInvalidate = std::move(invalidate);
-    if (container->box.scrollY != before)
+    if (container->box.scrollY != before) {
         InvalidateNode(container);
+        windowed_.Place(*state->document);
+    }
 }
 
 bool PageWindow::OnKeyDown(UINT key)
@@ -644,8 +712,12 @@ void PageWindow::OnDestroy()
     if (destroyed_)
         return;
     list_.reset();
-    // No callback after this: the window's engine state (document, callbacks) goes now.
     if (auto state = FindWindowState(hwnd_)) {
+        // The host's windows and behaviours are given back while its callbacks still answer.
+        destroyed_ = true;   // no update from here on
+        windowed_.ReleaseAll(*state);
+        behaviors_.DetachAll();
+        // No callback after this: the window's engine state (document, callbacks) goes now.
         state->eventProc = nullptr;
         state->notify = nullptr;
         state->onInvalidate = nullptr;

@@ -1,13 +1,20 @@
 // The window half of one engine window: painting (double-buffered), the mouse, the wheel and the keys,
-// and the page's controls (buttons, drop-down lists, scroll containers). One object per window, used
-// only on the window's thread; the registry that finds it by handle is locked.
+// the page's controls (buttons, drop-down lists, scroll containers), and what the host gives elements
+// (windows of windowed elements, behaviours). One object per window, used only on the window's thread;
+// the registry that finds it by handle is locked.
+//
+// Updates: when the document changes, the window posts itself an update message; that message, a paint
+// and EngineUpdateWindow, whichever comes first, bring the host's behaviours and windows up to date and,
+// once after each load, report the document loaded (0xB0A).
 #pragma once
 
 #include "html_engine/engine.h"
 #include "html_engine/src/api/window_state.h"
 #include "html_engine/src/win32/back_buffer.h"
 #include "html_engine/src/win32/control_painter.h"
+#include "html_engine/src/win32/element_behaviors.h"
 #include "html_engine/src/win32/element_ref.h"
+#include "html_engine/src/win32/windowed_elements.h"
 
 #include <windows.h>
 
@@ -49,6 +56,8 @@ private:
     Document* Doc() const;
 
     void Paint();
+    void OnDocumentChanged();
+    void UpdateElements();
     void OnMouseMove(POINT at, WPARAM keys);
     void OnButtonDown(POINT at, WPARAM keys, UINT button);
     void OnButtonUp(POINT at, WPARAM keys, UINT button);
@@ -86,6 +95,11 @@ private:
     int thumbGrab_ = 0;                     // pointer y minus thumb top at the grab
     ElementRef thumbHover_;
     std::unique_ptr<DropDownList> list_;
+    ElementBehaviors behaviors_;
+    WindowedElements windowed_;
+    bool updatePosted_ = false;
+    bool updating_ = false;                 // inside UpdateElements
+    bool updateAgain_ = false;              // an update was asked for meanwhile
 };
 
 }  // namespace win32

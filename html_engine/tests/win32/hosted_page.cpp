@@ -76,6 +76,11 @@ HostedPage::HostedPage(const std::string& html, int width, int height, HWND pare
     Create(html, width, height, parent, false);
 }
 
+HostedPage::HostedPage(const std::string& html, int width, int height, NotifyHook notify) : notify_(std::move(notify))
+{
+    Create(html, width, height, nullptr, false);
+}
+
 void HostedPage::Create(const std::string& html, int width, int height, HWND parent, bool sizeToContent)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -136,15 +141,15 @@ LRESULT CALLBACK HostedPage::WindowProc(HWND window, UINT message, WPARAM wParam
 LRESULT CALLBACK HostedPage::Notification(UINT, WPARAM, LPARAM record, LPVOID tag)
 {
     auto* header = reinterpret_cast<NMHDR*>(record);
+    auto* page = static_cast<HostedPage*>(tag);
     if (header->code != ENGINE_LOAD_DATA)
-        return 0;
+        return page->notify_ ? page->notify_(header) : 0;
     auto* load = reinterpret_cast<EngineLoadDataRecord*>(record);
     std::wstring path = PagesFolder();
     for (const wchar_t* c = load->uri; *c; ++c)
         path += (*c == L'/') ? L'\\' : *c;
     const std::string bytes = ReadFileBytes(path);
     EngineDataReady(header->hwndFrom, load->uri, reinterpret_cast<const BYTE*>(bytes.data()), UINT(bytes.size()));
-    (void)tag;
     return bytes.empty() ? 0 : 1;
 }
 

@@ -33,6 +33,9 @@ public:
     explicit HostedPage(const std::wstring& page, HWND parent = nullptr);
     // The same with the page's HTML given in memory (its links still read from the pages folder).
     HostedPage(const std::string& html, int width, int height, HWND parent = nullptr);
+    // The same, with every notification but load data handed to `notify` from the page's load on.
+    typedef std::function<LRESULT(NMHDR* record)> NotifyHook;
+    HostedPage(const std::string& html, int width, int height, NotifyHook notify);
     ~HostedPage();
     HostedPage(const HostedPage&) = delete;
     HostedPage& operator=(const HostedPage&) = delete;
@@ -72,6 +75,7 @@ private:
     static BOOL CALLBACK ElementEvent(LPVOID tag, HELEMENT element, UINT group, LPVOID parameters);
 
     HWND window_ = nullptr;
+    NotifyHook notify_;
     int width_ = 0;
     std::vector<HELEMENT> held_;
 };

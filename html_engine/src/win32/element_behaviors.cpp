@@ -1,0 +1,144 @@
+#include "html_engine/src/win32/element_behaviors.h"
+
+#include "html_engine/src/css/style.h"
+#include "html_engine/src/win32/controls.h"
+
+#include <algorithm>
+
+namespace html_engine {
+namespace win32 {
+
+namespace {
+
+std::string BehaviorOf(const Node* node)
+{
+    const ComputedStyle* style = node->Style();
+    return style ? style->behavior : std::string();
+}
+
+}  // namespace
+
+void ElementBehaviors::Update(WindowState& state)
+{
+    Document* document = state.document.get();
+    if (!document)
+        return;
+
+    std::vector<Handler> gone;
+    for (auto it = handlers_.begin(); it != handlers_.end();) {
+        if (it->element->OwnerDocument() == document) {
+            ++it;
+            continue;
+        }
+        gone.push_back(std::move(*it));
+        it = handlers_.erase(it);
+    }
+    for (const Handler& handler : gone)
+        SendInitialization(handler, 0);
+
+    std::vector<Document::BehaviorChange> changes = document->TakeBehaviorChanges();
+    std::vector<ElementRef> held;   // the references the records handed over
+    held.reserve(changes.size());
+    for (const Document::BehaviorChange& change : changes) {
+        held.emplace_back(change.node);
+        change.node->Release();
+    }
+    for (const Document::BehaviorChange& change : changes) {
+        if (state.document.get() != document)
+            return;
+        Node* node = change.node;
+        if (node->OwnerDocument() != document)
+            continue;   // gone again: nothing to attach
+        const std::string now = BehaviorOf(node);
+        if (now == change.from)
+            continue;   // changed and changed back
+        Detach(node);
+        if (change.styledBefore) {
+            EngineBehaviorChangedRecord record{};
+            record.header.hwndFrom = page_;
+            record.header.code = ENGINE_BEHAVIOR_CHANGED;
+            record.element = reinterpret_cast<HELEMENT>(node);
+            record.oldName = change.from.c_str();
+            record.newName = now.c_str();
+            state.Notify(&record.header);
+            if (state.document.get() != document || node->OwnerDocument() != document)
+                continue;
+        }
+        if (IsHostBehavior(now) && !IsAttached(node))
+            Attach(state, node, now);
+    }
+}
+
+void ElementBehaviors::Attach(WindowState& state, Node* node, const std::string& name)
+{
+    Document* document = state.document.get();
+    EngineAttachBehaviorRecord record{};
+    record.header.hwndFrom = page_;
+    record.header.code = ENGINE_ATTACH_BEHAVIOR;
+    record.element = reinterpret_cast<HELEMENT>(node);
+    record.behaviorName = name.c_str();
+    state.Notify(&record.header);
+    if (!record.elementProc)
+        return;   // not the host's either: the element goes without
+    if (state.document.get() != document || node->OwnerDocument() != document || IsAttached(node))
+        return;   // the page changed while the host answered
+    const Handler handler{ElementRef(node), name, record.elementProc, record.elementTag, record.elementEvents};
+    handlers_.push_back(handler);
+    SendInitialization(handler, 1);
+}
+
+void ElementBehaviors::Detach(const Node* node)
+{
+    auto found = std::find_if(handlers_.begin(), handlers_.end(),
+                              [node](const Handler& handler) { return handler.element.Get() == node; });
+    if (found == handlers_.end())
+        return;
+    const Handler handler = std::move(*found);
+    handlers_.erase(found);
+    SendInitialization(handler, 0);
+}
+
+void ElementBehaviors::DetachAll()
+{
+    std::vector<Handler> all;
+    all.swap(handlers_);
+    for (const Handler& handler : all)
+        SendInitialization(handler, 0);
+}
+
+bool ElementBehaviors::IsAttached(const Node* node) const
+{
+    return std::any_of(handlers_.begin(), handlers_.end(),
+                       [node](const Handler& handler) { return handler.element.Get() == node; });
+}
+
+BOOL ElementBehaviors::Dispatch(Node* target, UINT group, void* parameters)
+{
+    if (handlers_.empty() || !target)
+        return FALSE;
+    std::vector<ElementRef> chain;   // held: a handler may take elements out of the page
+    for (Node* n = target; n; n = n->Parent())
+        chain.emplace_back(n);
+    for (const ElementRef& element : chain) {
+        auto found = std::find_if(handlers_.begin(), handlers_.end(),
+                                  [&element](const Handler& handler) { return handler.element.Get() == element.Get(); });
+        if (found == handlers_.end())
+            continue;
+        const Handler handler = *found;   // a copy: the call may detach it
+        if (group != ENGINE_HANDLE_INITIALIZATION && (handler.groups & group) == 0)
+            continue;
+        if (handler.proc(handler.tag, reinterpret_cast<HELEMENT>(element.Get()), group, parameters))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void ElementBehaviors::SendInitialization(const Handler& handler, UINT command)
+{
+    EngineInitializationParams parameters{command};
+    handler.proc(handler.tag, reinterpret_cast<HELEMENT>(handler.element.Get()), ENGINE_HANDLE_INITIALIZATION,
+                 &parameters);
+}
+
+}  // namespace win32
+}  // namespace html_engine

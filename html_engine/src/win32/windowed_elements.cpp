@@ -1,0 +1,229 @@
+#include "html_engine/src/win32/windowed_elements.h"
+
+#include "html_engine/src/css/style.h"
+
+#include <algorithm>
+
+namespace html_engine {
+namespace win32 {
+
+namespace {
+
+const UINT kPlaceFlags = SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE;
+
+// Where an element's window goes, in the page window's client coordinates: the element's content box,
+// and the part of it that shows (empty: the window is hidden).
+struct Placement
+{
+    RECT box{};
+    RECT visible{};
+};
+
+Placement PlacementOf(Document& document, HWND page, const Node* node)
+{
+    Placement placement;
+    const ComputedStyle* style = node->Style();
+    const Rect border = document.ClientRect(node);   // lays the page out first when it must
+    if (!node->box.laidOut || !style || style->visibility != Visibility::Visible)
+        return placement;
+    const Box& b = node->box;
+    const RECT box{border.x + b.borderLeft + b.paddingLeft, border.y + b.borderTop + b.paddingTop,
+                   border.right() - b.borderRight - b.paddingRight, border.bottom() - b.borderBottom - b.paddingBottom};
+    RECT client{};
+    GetClientRect(page, &client);
+    RECT visible{};
+    if (!IntersectRect(&visible, &box, &client))
+        return placement;
+    for (const Node* a = node->Parent(); a; a = a->Parent()) {
+        if (!a->box.clips)
+            continue;
+        const Rect outer = document.ClientRect(a);
+        const RECT padding{outer.x + a->box.borderLeft, outer.y + a->box.borderTop,
+                           outer.right() - a->box.borderRight, outer.bottom() - a->box.borderBottom};
+        if (!IntersectRect(&visible, &visible, &padding))
+            return placement;
+    }
+    placement.box = box;
+    placement.visible = visible;
+    return placement;
+}
+
+UINT ThreadFlags(HWND control)
+{
+    // A window of another thread is moved without waiting for that thread.
+    return GetWindowThreadProcessId(control, nullptr) == GetCurrentThreadId() ? 0 : SWP_ASYNCWINDOWPOS;
+}
+
+bool IsShown(HWND control)
+{
+    return (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void Hide(HWND control)
+{
+    if (IsWindow(control) && IsShown(control))
+        SetWindowPos(control, nullptr, 0, 0, 0, 0, kPlaceFlags | SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW | ThreadFlags(control));
+}
+
+}  // namespace
+
+void WindowedElements::Update(WindowState& state)
+{
+    Document* document = state.document.get();
+    if (!document)
+        return;
+    const unsigned releases = releases_;
+    const auto interrupted = [&] { return releases_ != releases || state.document.get() != document; };
+
+    std::vector<Entry> gone;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->element->OwnerDocument() == document) {
+            ++it;
+            continue;
+        }
+        gone.push_back(std::move(*it));
+        it = entries_.erase(it);
+    }
+    for (const Entry& entry : gone)
+        Report(state, entry);
+    if (interrupted())
+        return;
+
+    std::vector<ElementRef> entered;   // the references the record handed over
+    for (Node* node : document->TakeEnteredWindowed()) {
+        entered.emplace_back(node);
+        node->Release();
+    }
+    for (const ElementRef& node : entered) {
+        if (node->OwnerDocument() != document || IsTracked(node.Get()))
+            continue;
+        Entry entry;
+        entry.element = node;
+        entry.control = Ask(state, node.Get());
+        if (interrupted()) {
+            Report(state, entry);   // the page or its window went while the host answered
+            return;
+        }
+        entries_.push_back(entry);
+        if (!entry.control)
+            continue;
+        PlaceOne(*document, entry);
+        if (!entries_.empty() && entries_.back().element.Get() == node.Get())
+            entries_.back() = entry;
+        EngineCreateControlRecord placed{};
+        placed.header.hwndFrom = page_;
+        placed.header.code = ENGINE_CONTROL_CREATED;
+        placed.element = reinterpret_cast<HELEMENT>(node.Get());
+        placed.parent = page_;
+        placed.control = entry.control;
+        state.Notify(&placed.header);
+        if (interrupted())
+            return;
+    }
+    Place(*document);
+}
+
+HWND WindowedElements::Ask(WindowState& state, Node* node)
+{
+    EngineCreateControlRecord record{};
+    record.header.hwndFrom = page_;
+    record.header.code = ENGINE_CREATE_CONTROL;
+    record.element = reinterpret_cast<HELEMENT>(node);
+    record.parent = page_;
+    state.Notify(&record.header);
+    HWND control = record.control;
+    // Not a window of its own (none, gone, the page window or one of its ancestors, another element's).
+    if (!control || !IsWindow(control) || control == page_ || IsChild(control, page_) || IsUsed(control))
+        return nullptr;
+    return control;
+}
+
+void WindowedElements::Place(Document& document)
+{
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry entry = entries_[i];   // a copy: moving a window runs that window's own code
+        PlaceOne(document, entry);
+        if (i < entries_.size() && entries_[i].element.Get() == entry.element.Get())
+            entries_[i] = entry;
+    }
+}
+
+void WindowedElements::PlaceOne(Document& document, Entry& entry)
+{
+    HWND control = entry.control;
+    if (!control || !IsWindow(control))
+        return;
+    const Placement where = PlacementOf(document, page_, entry.element.Get());
+    if (IsRectEmpty(&where.visible)) {
+        Hide(control);
+        return;
+    }
+
+    // The part outside the clip is cut away by a window region.
+    RECT clip = where.visible;
+    OffsetRect(&clip, -where.box.left, -where.box.top);
+    if (EqualRect(&where.visible, &where.box)) {
+        if (entry.clipped && SetWindowRgn(control, nullptr, TRUE))
+            entry.clipped = false;
+    } else if (!entry.clipped || !EqualRect(&clip, &entry.clip)) {
+        HRGN region = CreateRectRgnIndirect(&clip);
+        if (region && SetWindowRgn(control, region, TRUE)) {   // the window owns the region now
+            entry.clipped = true;
+            entry.clip = clip;
+        } else if (region) {
+            DeleteObject(region);
+        }
+    }
+
+    // The box in the coordinates of the window's parent: the screen's for a window without one.
+    HWND parent = GetAncestor(control, GA_PARENT);
+    if (parent == GetDesktopWindow())
+        parent = nullptr;
+    RECT box = where.box;
+    MapWindowPoints(page_, parent, reinterpret_cast<POINT*>(&box), 2);
+    RECT now{};
+    GetWindowRect(control, &now);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&now), 2);
+    const bool shown = IsShown(control);
+    if (shown && EqualRect(&now, &box))
+        return;
+    SetWindowPos(control, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
+                 kPlaceFlags | (shown ? 0 : SWP_SHOWWINDOW) | ThreadFlags(control));
+}
+
+void WindowedElements::ReleaseAll(WindowState& state)
+{
+    ++releases_;
+    std::vector<Entry> all;
+    all.swap(entries_);
+    for (const Entry& entry : all)
+        Report(state, entry);
+}
+
+void WindowedElements::Report(WindowState& state, const Entry& entry)
+{
+    if (!entry.control)
+        return;   // an ordinary box: no window to report
+    Hide(entry.control);
+    if (entry.clipped && IsWindow(entry.control))
+        SetWindowRgn(entry.control, nullptr, FALSE);
+    EngineDestroyControlRecord record{};
+    record.header.hwndFrom = page_;
+    record.header.code = ENGINE_DESTROY_CONTROL;
+    record.element = reinterpret_cast<HELEMENT>(entry.element.Get());
+    record.control = entry.control;
+    state.Notify(&record.header);
+}
+
+bool WindowedElements::IsTracked(const Node* node) const
+{
+    return std::any_of(entries_.begin(), entries_.end(), [node](const Entry& entry) { return entry.element.Get() == node; });
+}
+
+bool WindowedElements::IsUsed(HWND control) const
+{
+    return std::any_of(entries_.begin(), entries_.end(), [control](const Entry& entry) { return entry.control == control; });
+}
+
+}  // namespace win32
+}  // namespace html_engine
