@@ -64,17 +64,31 @@ INT_PTR HtmlDialogImpl::DoModal()
 
 INT_PTR CALLBACK HtmlDialogImpl::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    HtmlDialogImpl* self = nullptr;
     if (message == WM_INITDIALOG)
     {
         SetWindowLongPtrW(dialog, GWLP_USERDATA, lParam);
-        HtmlDialogImpl* self = reinterpret_cast<HtmlDialogImpl*>(lParam);
+        self = reinterpret_cast<HtmlDialogImpl*>(lParam);
         self->m_dialog = dialog;
+    }
+    else
+    {
+        self = reinterpret_cast<HtmlDialogImpl*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
+        if (!self)
+            return FALSE;   // before WM_INITDIALOG the dialog manager does the default processing
+    }
+    try
+    {
         return self->HandleMessage(message, wParam);
     }
-    HtmlDialogImpl* self = reinterpret_cast<HtmlDialogImpl*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
-    if (!self)
-        return FALSE;   // before WM_INITDIALOG the dialog manager does the default processing
-    return self->HandleMessage(message, wParam);
+    catch (...)
+    {
+        // No exception may cross the dialog manager, which would leave the owner disabled and the dialog
+        // behind: the dialog ends with -1, the owner is enabled again and the dialog window goes, taking
+        // the view's window (its child by now) with it.
+        EndDialog(dialog, -1);
+        return TRUE;
+    }
 }
 
 INT_PTR HtmlDialogImpl::HandleMessage(UINT message, WPARAM wParam)

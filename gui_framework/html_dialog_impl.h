@@ -25,7 +25,8 @@ struct HtmlDialogImpl final
     ~HtmlDialogImpl();
 
     // Runs the dialog's modal loop on the calling thread and returns when it has ended: 0, or -1 when the
-    // dialog could not be created or there is no view window to host (no view, or its window is gone).
+    // dialog could not be created, there is no view window to host (no view, or its window is gone), or an
+    // exception left the dialog's handling (the dialog then ended, with the view's window).
     virtual INT_PTR DoModal();
 
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

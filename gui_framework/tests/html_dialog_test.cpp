@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <new>
+#include <stdexcept>
+#include <string>
 
 using namespace GuiFramework;
 
@@ -35,11 +37,23 @@ public:
 
     int Answer() override { return 42; }
     HWND GetParentHwnd() override { return m_ownerOverride ? m_ownerOverride : HtmlView::GetParentHwnd(); }
-    void OnShow() override { ++shows; }
-    void OnDialogInit() override { ++dialogInits; }
+    void OnShow() override
+    {
+        ++shows;
+        if (throwOnShow)
+            throw std::runtime_error("show failure");
+    }
+    void OnDialogInit() override
+    {
+        ++dialogInits;
+        if (throwOnDialogInit)
+            throw std::out_of_range("invalid vector<T> subscript");
+    }
 
     int shows = 0;
     int dialogInits = 0;
+    bool throwOnShow = false;
+    bool throwOnDialogInit = false;
 
 private:
     HWND m_ownerOverride;
@@ -279,6 +293,45 @@ TEST_F(HtmlDialogTest, EndsOnTheDestroyNotificationOfTheView)
     EXPECT_FALSE(IsWindow(viewWindow));
     EXPECT_EQ(view->GetHwnd(), nullptr);
     EXPECT_EQ(loop->count, countBefore - 1);
+}
+
+BOOL CALLBACK CountDialogWindow(HWND window, LPARAM counter)
+{
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (std::wstring(name) == L"#32770")
+        ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+int DialogWindowsOfThisThread()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), &CountDialogWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST_F(HtmlDialogTest, AnExceptionWhileTheViewIsSetUpEndsTheDialogWithMinusOne)
+{
+    for (bool fromShow : {true, false})
+    {
+        SCOPED_TRACE(fromShow ? "OnShow throws" : "OnDialogInit throws");
+        boost::shared_ptr<TestView> view = NewView();
+        view->throwOnShow = fromShow;
+        view->throwOnDialogInit = !fromShow;
+        HWND viewWindow = view->GetHwnd();
+        const int countBefore = loop->count;
+        const int dialogsBefore = DialogWindowsOfThisThread();
+        TestDialog dialog(parent, view);
+        EXPECT_EQ(-1, dialog.DoModal());
+        EXPECT_TRUE(IsWindowEnabled(parent->GetHwnd()));
+        EXPECT_EQ(dialogsBefore, DialogWindowsOfThisThread());
+        EXPECT_FALSE(IsWindow(viewWindow));
+        EXPECT_EQ(nullptr, view->GetHwnd());
+        EXPECT_EQ(countBefore - 1, loop->count);   // as after any dialog: the view's window went with it
+        PumpMessages();
+        EXPECT_TRUE(IsWindowEnabled(parent->GetHwnd()));
+    }
 }
 
 TEST_F(HtmlDialogTest, WithoutAnHtmlParentTheDialogIsCentredInTheWorkArea)
