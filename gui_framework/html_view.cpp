@@ -18,6 +18,36 @@ namespace
 const DWORD kViewStyle = 0x860F0000;
 // What the engine is told in place of WM_CREATE's wParam.
 const WPARAM kEngineCreateMarker = 0x8000;
+
+// The text with every percent sign doubled that begins neither the count's directive "%1%" nor "%%", so
+// that formatting gives those signs back as they are ("100% of %1%" keeps "100% of ").
+std::wstring EscapeStrayPercents(const std::wstring& text)
+{
+    std::wstring escaped;
+    escaped.reserve(text.size() + 8);
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != L'%')
+        {
+            escaped += text[i];
+        }
+        else if (text.compare(i, 3, L"%1%") == 0)
+        {
+            escaped += L"%1%";
+            i += 2;
+        }
+        else if (text.compare(i, 2, L"%%") == 0)
+        {
+            escaped += L"%%";
+            ++i;
+        }
+        else
+        {
+            escaped += L"%%";   // begins no directive: stays a percent sign
+        }
+    }
+    return escaped;
+}
 }  // namespace
 
 HtmlView::HtmlView(const std::wstring& pageName, const ViewParams& params)
@@ -296,7 +326,7 @@ std::wstring HtmlView::TranslatePlural(const std::wstring& key, int64_t count)
     // A translation with a stray or broken directive must not throw: format what can be formatted.
     boost::wformat format;
     format.exceptions(boost::io::no_error_bits);
-    format.parse(text);
+    format.parse(EscapeStrayPercents(text));
     return (format % count).str();
 }
 

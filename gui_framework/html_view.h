@@ -55,7 +55,8 @@ public:
     // Hook: called on WM_SIZE with the size kind.
     virtual void OnResize(WPARAM sizeKind) {}
     // The localizer's plural text for the key (the key itself without a localizer), with every "%1%"
-    // replaced by the count.
+    // replaced by the count; in such a text "%%" gives "%" and a percent sign that begins no directive
+    // stays as it is.
     virtual std::wstring TranslatePlural(const std::wstring& key, int64_t count);
     virtual std::wstring Translate(const std::wstring& key);
     // Hook: called last when a dialog has set the view up.

@@ -462,6 +462,26 @@ TEST_F(HtmlViewTest, TranslatePluralWithoutALocalizerFormatsTheKey)
     EXPECT_EQ(L"key", view->Translate(L"key"));
 }
 
+TEST_F(HtmlViewTest, TranslatePluralKeepsPercentSignsThatBeginNoDirective)
+{
+    auto view = MakeView();
+    const struct
+    {
+        const wchar_t* key;
+        const wchar_t* text;
+    } cases[] = {
+        {L"100% of %1% files", L"100% of 3 files"},
+        {L"%1%%% done", L"3% done"},
+        {L"50%% and %1%", L"50% and 3"},
+        {L"%1% of 50% %2%", L"3 of 50% %2%"},
+        {L"%d, %s and %1%", L"%d, %s and 3"},
+        {L"%1% at 5%", L"3 at 5%"},
+        {L"100%% without the count", L"100%% without the count"},   // no "%1%": the text as it is
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, view->TranslatePlural(c.key, 3)) << c.key;
+}
+
 TEST_F(HtmlViewTest, MediaVariableReachesTheEngine)
 {
     auto view = MakeView();
