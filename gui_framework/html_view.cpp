@@ -59,8 +59,49 @@ HtmlView::HtmlView(const std::wstring& pageName, const ViewParams& params)
 HtmlView::~HtmlView()
 {
     m_localeConnection.disconnect();
-    if (m_window)
+    if (!m_window)
+        return;
+    if (GetWindowThreadProcessId(m_window, nullptr) == GetCurrentThreadId())
         DestroyWindow(m_window);   // WM_DESTROY counts the view out and clears the handle
+    else
+        LeaveWindow();
+}
+
+void HtmlView::LeaveWindow()
+{
+    // Only the window's own thread can destroy it. It is cut from the view now, so that no message that
+    // comes later reaches the view, and destroys itself when its thread takes the request.
+    HWND window = m_window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    m_window = nullptr;
+    set_host_window(nullptr);
+    CountOut();
+    PostMessageW(window, LeftWindowMessage(), 0, 0);
+}
+
+UINT HtmlView::LeftWindowMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"GuiFramework::HtmlView::LeftWindow");
+    return message;
+}
+
+LRESULT HtmlView::LeftWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == LeftWindowMessage())
+    {
+        // The engine's callbacks still name the view that has gone: the engine gets none on the way.
+        EngineSetNotificationCallback(window, nullptr, nullptr);
+        EngineAttachEventHandler(window, nullptr, nullptr, 0);
+        DestroyWindow(window);
+        return 0;
+    }
+    if (message == WM_DESTROY || message == WM_NCDESTROY)
+    {
+        // The engine lets go of the window's page as it would with a view.
+        BOOL handled = FALSE;
+        EngineWindowProc(window, message, wParam, lParam, &handled);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 HWND HtmlView::GetParentHwnd()
@@ -181,7 +222,7 @@ LRESULT CALLBACK HtmlView::WindowProc(HWND window, UINT message, WPARAM wParam, 
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);   // the last message: no view behind it any more
     }
     if (!view)
-        return DefWindowProcW(window, message, wParam, lParam);
+        return LeftWindowProc(window, message, wParam, lParam);   // before WM_CREATE, or the view has gone
     return view->HandleMessage(message, wParam, lParam);
 }
 

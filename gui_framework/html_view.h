@@ -101,6 +101,14 @@ protected:
     void UpdateTitle();
 
 private:
+    // Released on another thread than its window's: the window is cut from the view and destroyed on
+    // its own thread (LeftWindowProc) when that thread takes the request. A message that the window's
+    // thread is handling at that moment is not waited for: a view is released elsewhere only while its
+    // thread is not inside it.
+    void LeaveWindow();
+    static UINT LeftWindowMessage();
+    // Messages of a window without a view: before WM_CREATE, or after the view left it.
+    static LRESULT LeftWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT RunStages(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OwnHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void CountIn();

@@ -3,7 +3,9 @@
 // view's answers to the engine's callbacks.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <new>
+#include <thread>
 
 #include <boost/make_shared.hpp>
 
@@ -480,6 +482,63 @@ TEST_F(HtmlViewTest, TranslatePluralKeepsPercentSignsThatBeginNoDirective)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, view->TranslatePlural(c.key, 3)) << c.key;
+}
+
+// A view whose window proc sees WM_SIZE counts it in a counter that outlives the view.
+class ResizeCountingView final : public HtmlView
+{
+public:
+    ResizeCountingView(const ViewParams& params, std::atomic<int>* resizes)
+        : HtmlView(L"page.htm", params), m_resizes(resizes)
+    {
+    }
+    void OnResize(WPARAM) override { ++*m_resizes; }
+
+private:
+    std::atomic<int>* m_resizes;
+};
+
+TEST_F(HtmlViewTest, AViewReleasedOnAnotherThreadLeavesItsWindowWhichGoesOnItsOwnThread)
+{
+    std::atomic<int> resizes{0};
+    boost::shared_ptr<ResizeCountingView> view;
+    HWND window = nullptr;
+    HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE released = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    bool cut = false;
+    int resizesAfterRelease = -1;
+    bool goneOnItsThread = false;
+    std::thread owner([&] {
+        view = boost::make_shared<ResizeCountingView>(data.Params(), &resizes);
+        window = view->GetHwnd();
+        SetEvent(created);
+        WaitForSingleObject(released, INFINITE);   // the window's thread reads no message meanwhile
+        if (!cut)
+            return;   // a window still pointing at the freed view: nothing more can safely reach it
+        resizes = 0;
+        SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(40, 30));   // handled before the queue
+        resizesAfterRelease = resizes;
+        PumpMessages();
+        goneOnItsThread = !IsWindow(window);
+    });
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(created, 30000));
+    ASSERT_TRUE(IsWindow(window));
+    EXPECT_EQ(1, data.loop->count);
+
+    view.reset();   // the last reference goes on this thread
+    cut = GetWindowLongPtrW(window, GWLP_USERDATA) == 0;
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(0, data.loop->count);
+    EXPECT_TRUE(IsWindow(window));   // only its own thread can destroy it
+    SetEvent(released);
+    owner.join();
+    CloseHandle(created);
+    CloseHandle(released);
+
+    EXPECT_EQ(0, resizesAfterRelease);   // no message reached the view that had gone
+    EXPECT_TRUE(goneOnItsThread);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(0, data.loop->count);
 }
 
 TEST_F(HtmlViewTest, MediaVariableReachesTheEngine)
