@@ -154,6 +154,23 @@ inline void PumpMessages()
     }
 }
 
+// A left click (move, press, release) on the centre of the first element of the view's page that the
+// selector finds, sent to the view's window; false when none is found.
+inline bool ClickElement(GuiFramework::HtmlView& view, const char* selector)
+{
+    ElementList found = view.select(selector);
+    if (found.empty())
+        return false;
+    RECT box = {};
+    EngineGetElementLocation(found[0].handle(), &box);
+    const LPARAM at = MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    SendMessageW(view.GetHwnd(), WM_MOUSEMOVE, 0, at);
+    SendMessageW(view.GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(view.GetHwnd(), WM_LBUTTONUP, 0, at);
+    PumpMessages();
+    return true;
+}
+
 inline std::wstring WindowText(HWND window)
 {
     wchar_t text[256] = {};
