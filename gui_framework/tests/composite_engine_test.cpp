@@ -10,6 +10,7 @@
 #include <boost/make_shared.hpp>
 
 #include "gui_framework/html_composite_view.h"
+#include "gui_framework/tests/composite_test_views.h"
 #include "gui_framework/tests/gui_object_counts.h"
 #include "gui_framework/tests/notice_recorder.h"
 #include "gui_framework/tests/view_test_support.h"
@@ -36,22 +37,6 @@ std::string ColourPage(const char* colour)
 }
 
 const COLORREF kRed = RGB(0xFF, 0, 0), kBlue = RGB(0, 0, 0xFF), kFrameGrey = RGB(0xE0, 0xE0, 0xE0);
-
-class ChildView final : public HtmlView
-{
-public:
-    ChildView(const std::wstring& page, const ViewParams& params) : HtmlView(page, params) {}
-    int shows = 0;
-    int hides = 0;
-    void OnShow() override { ++shows; }
-    void OnHide() override { ++hides; }
-};
-
-class Composite final : public HtmlCompositeView
-{
-public:
-    explicit Composite(const ViewParams& params) : HtmlCompositeView(L"frame.htm", params) {}
-};
 
 // A pixel of the window as drawn, its child windows' pixels included (a device context that does not
 // leave the children out).
@@ -115,7 +100,25 @@ protected:
     }
     boost::shared_ptr<ChildView> MakeChild(const wchar_t* page)
     {
-        return boost::make_shared<ChildView>(page, data.Params());
+        return boost::make_shared<ChildView>(data.Params(), page);
+    }
+
+    // The red page's child in holder 1 and the blue page's in holder 2, both shown and in place.
+    struct Embedded
+    {
+        boost::shared_ptr<Composite> composite;
+        boost::shared_ptr<ChildView> red;
+        boost::shared_ptr<ChildView> blue;
+    };
+    Embedded EmbedTwo(boost::shared_ptr<Composite> composite = boost::shared_ptr<Composite>())
+    {
+        Embedded embedded = {composite ? composite : MakeComposite(), MakeChild(L"red.htm"), MakeChild(L"blue.htm")};
+        embedded.composite->AddView(1, embedded.red);
+        embedded.composite->AddView(2, embedded.blue);
+        embedded.composite->ShowView(embedded.red);
+        embedded.composite->ShowView(embedded.blue);
+        EXPECT_TRUE(PumpUntil([&] { return Shown(embedded.red->GetHwnd()) && Shown(embedded.blue->GetHwnd()); }));
+        return embedded;
     }
 
     ViewFixtureData data;
@@ -125,13 +128,9 @@ TEST_F(CompositeEngineTest, TwoPlaceholdersEmbedTwoChildViewsEachShowingItsPage)
 {
     auto composite = MakeComposite();
     NoticeRecorder recorder(*composite);
-    auto red = MakeChild(L"red.htm");
-    auto blue = MakeChild(L"blue.htm");
-    composite->AddView(1, red);
-    composite->AddView(2, blue);
-    composite->ShowView(red);
-    composite->ShowView(blue);
-    ASSERT_TRUE(PumpUntil([&] { return Shown(red->GetHwnd()) && Shown(blue->GetHwnd()); }));
+    Embedded embedded = EmbedTwo(composite);
+    auto red = embedded.red;
+    auto blue = embedded.blue;
 
     // The engine asked for each widget's window and was answered with the child's.
     const auto asked = recorder.Of(ENGINE_CREATE_CONTROL);
@@ -196,15 +195,10 @@ TEST_F(CompositeEngineTest, ShowViewFromAWorkerShowsTheChildOnlyWhenThePostedCal
 
 TEST_F(CompositeEngineTest, RemoveViewKeepsTheChildUntilTheEngineReportsItsWindowDestroyed)
 {
-    auto composite = MakeComposite();
-    auto red = MakeChild(L"red.htm");
-    auto blue = MakeChild(L"blue.htm");
-    composite->AddView(1, red);
-    composite->AddView(2, blue);
-    composite->ShowView(red);
-    composite->ShowView(blue);
-    ASSERT_TRUE(PumpUntil([&] { return Shown(red->GetHwnd()) && Shown(blue->GetHwnd()); }));
-
+    Embedded embedded = EmbedTwo();
+    auto composite = embedded.composite;
+    auto blue = embedded.blue;
+    auto red = std::move(embedded.red);
     NoticeRecorder recorder(*composite);
     boost::weak_ptr<ChildView> watch = red;
     recorder.check = [&watch] { return !watch.expired(); };
@@ -229,21 +223,14 @@ TEST_F(CompositeEngineTest, WindowAndGdiObjectCountsComeBackAfterTheCompositeGoe
 {
     // One full round first: what the engine keeps for the process (fonts, measuring caches) is made then.
     const auto round = [this] {
-        auto composite = MakeComposite();
-        auto red = MakeChild(L"red.htm");
-        auto blue = MakeChild(L"blue.htm");
-        composite->AddView(1, red);
-        composite->AddView(2, blue);
-        composite->ShowView(red);
-        composite->ShowView(blue);
-        PumpUntil([&] { return Shown(red->GetHwnd()) && Shown(blue->GetHwnd()); });
-        RedrawWindow(composite->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        composite->RemoveView(blue);
-        blue.reset();
+        Embedded embedded = EmbedTwo();
+        RedrawWindow(embedded.composite->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        embedded.composite->RemoveView(embedded.blue);
+        embedded.blue.reset();
         PumpMessages();
         const GuiObjectCounts during = CountGuiObjects();
-        composite.reset();
-        red.reset();
+        embedded.composite.reset();
+        embedded.red.reset();
         PumpMessages();
         return during;
     };

@@ -8,6 +8,7 @@
 #include <boost/make_shared.hpp>
 
 #include "gui_framework/html_composite_view.h"
+#include "gui_framework/tests/composite_test_views.h"
 #include "gui_framework/tests/view_test_support.h"
 
 using namespace GuiFramework;
@@ -15,22 +16,6 @@ using namespace ViewTest;
 
 namespace
 {
-
-class ChildView final : public HtmlView
-{
-public:
-    ChildView(const ViewParams& params) : HtmlView(L"child.htm", params) {}
-    int shows = 0;
-    int hides = 0;
-    void OnShow() override { ++shows; }
-    void OnHide() override { ++hides; }
-};
-
-class Composite final : public HtmlCompositeView
-{
-public:
-    Composite(const ViewParams& params) : HtmlCompositeView(L"frame.htm", params) {}
-};
 
 class CompositeViewTest : public ::testing::Test
 {
