@@ -94,7 +94,7 @@ protected:
     boost::shared_ptr<Composite> MakeComposite()
     {
         auto composite = boost::make_shared<Composite>(data.Params());
-        composite->Show();
+        ShowWithoutActivating(*composite);
         PumpMessages();
         return composite;
     }

@@ -171,7 +171,7 @@ TEST_F(NotificationsEngineTest, TheDocumentLoadedSignalFiresOnceAfterTheFirstUpd
     int loaded = 0;
     view->ConnectDocumentLoaded([&loaded] { ++loaded; });
     EXPECT_EQ(0, loaded);   // the page is in, its first update has not run yet
-    view->Show();
+    ShowWithoutActivating(*view);
     PumpMessages();
     EXPECT_EQ(1, loaded);
     ElementList plain = view->select("#plain");
@@ -187,7 +187,7 @@ TEST_F(NotificationsEngineTest, ControlCreatedComesWithTheChildWindowOnItsWidget
     auto child = boost::make_shared<ChildView>(data.Params());
     view->AddView(3, child);
     view->ShowView(child);
-    view->Show();
+    ShowWithoutActivating(*view);
     PumpMessages();
     ASSERT_EQ(1u, view->placed.size());
     EXPECT_EQ(child->GetHwnd(), view->placed[0].control);
@@ -203,7 +203,7 @@ TEST_F(NotificationsEngineTest, ABehaviourAttachedByNameGetsTheClickOfItsElement
     ClickerBehavior clicker;
     {
         auto view = boost::make_shared<CountingView>(data.Params());
-        view->Show();
+        ShowWithoutActivating(*view);
         PumpMessages();
         EXPECT_EQ(1, clicker.attached);
 
@@ -220,7 +220,7 @@ TEST_F(NotificationsEngineTest, ABehaviourAttachedByNameGetsTheClickOfItsElement
 TEST_F(NotificationsEngineTest, ABehaviourChangeIsAnsweredZeroWithNoOperationCalled)
 {
     auto view = boost::make_shared<CountingView>(data.Params());
-    view->Show();
+    ShowWithoutActivating(*view);
     PumpMessages();
     NoticeRecorder recorder(*view);
     const int operationsBefore = view->operations;

@@ -154,6 +154,15 @@ inline void PumpMessages()
     }
 }
 
+// What HtmlView::Show does, but the window does not take the activation (and the keyboard focus) from
+// the windows of other tests on the same desktop.
+inline void ShowWithoutActivating(GuiFramework::HtmlView& view)
+{
+    EngineUpdateWindow(view.GetHwnd());
+    ShowWindow(view.GetHwnd(), SW_SHOWNOACTIVATE);
+    UpdateWindow(view.GetHwnd());
+}
+
 // A left click (move, press, release) on the centre of the first element of the view's page that the
 // selector finds, sent to the view's window; false when none is found.
 inline bool ClickElement(GuiFramework::HtmlView& view, const char* selector)

@@ -76,6 +76,8 @@ std::vector<Node*> Document::TakeEnteredWindowed()
 std::vector<Document::BehaviorChange> Document::TakeBehaviorChanges()
 {
     std::vector<BehaviorChange> taken;
+    if (behaviorChanges_.empty())
+        return taken;   // the usual case, every paint: nothing to clear
     taken.swap(behaviorChanges_);
     behaviorChanged_.clear();
     return taken;
