@@ -1,15 +1,21 @@
 # Tests are GoogleTest programs run under Wine through scripts/wine-run.sh (the cross-compiling emulator).
 #
-#   velk_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [FRESH_PREFIX] [GUI] [TIMEOUT s] [RESOURCES x.rc])
+#   velk_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [FRESH_PREFIX] [GUI] [TIMEOUT s] [COST c])
 #
 # FRESH_PREFIX: the test changes the machine (files, registry, installs); it runs in its own copy of the
 #               run's template Wine prefix, thrown away afterwards.
-# GUI:          the test creates windows (runs under the run's Xvfb display; labelled "gui").
+# GUI:          the test creates windows (runs under the run's Xvfb display; labelled "gui"). GUI tests
+#               in the shared template prefix share one Wine desktop, where one test's window can take the
+#               keyboard focus from another's (a drop-down list then closes, a key goes astray): they hold
+#               the lock "shared_wine_desktop" and so run one at a time. A FRESH_PREFIX test has a desktop
+#               of its own.
+# COST:         the test's usual run time in seconds, so that CTest starts the longest tests first even
+#               without the timings of an earlier run (a fresh build folder, CI).
 enable_testing()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh)
 
 function(velk_add_test)
-  cmake_parse_arguments(T "FRESH_PREFIX;GUI" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "FRESH_PREFIX;GUI" "NAME;TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main velk_deps)
   # Console test programs: gtest_main supplies main().
@@ -29,5 +35,11 @@ function(velk_add_test)
       set(T_TIMEOUT 300)
     endif()
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}" LABELS "${labels}")
+    if(T_GUI AND NOT T_FRESH_PREFIX)
+      set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK shared_wine_desktop)
+    endif()
+    if(T_COST)
+      set_tests_properties(${T_NAME} PROPERTIES COST ${T_COST})
+    endif()
   endif()
 endfunction()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Draws the pages' images (Vexador/Html/images) and the program icon (Vexador/velk.ico) with ImageMagick,
-# and copies the three font faces (Vexador/Html/fonts) from the fonts-open-sans package. The results are
-# committed; run this again only to change them. Needs: imagemagick, fonts-open-sans, python3.
+# and copies the two font faces (Vexador/Html/fonts): the regular face from fonts-crosextra-carlito, the
+# light face from fonts-open-sans (Vexador/fonts.txt says why and under which licences). The results are
+# committed; run this again only to change them. Needs: imagemagick, fonts-open-sans,
+# fonts-crosextra-carlito, python3.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 html="$root/Vexador/Html"
@@ -89,10 +91,9 @@ bar "$img/scroll-identity/sb-v-scroll-bg-press.png" "$blue"
 
 for f in $(find "$img" -name '*.png'); do strip "$f"; done
 
-# Fonts: the regular, light and semilight faces (Open Sans has no semilight; its light face stands in).
-cp "$fonts/OpenSans-Regular.ttf" "$html/fonts/segoeui.ttf"
+# Fonts: the regular and the light face. No sheet names a semilight face, so none is shipped.
+cp /usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf "$html/fonts/segoeui.ttf"
 cp "$fonts/OpenSans-Light.ttf" "$html/fonts/segoeuil.ttf"
-cp "$fonts/OpenSans-Light.ttf" "$html/fonts/segoeuisl.ttf"
 
 # Icon: 16 x 16 at 24 bits, 32 x 32 and 48 x 48 at 32 bits, as BMP entries (no PNG-compressed entries).
 tmp=$(mktemp -d)

@@ -9,7 +9,7 @@ packages=(
   wine64 xvfb xauth x11-utils xdotool imagemagick
   wixl msitools
   libboost1.81-dev libloki-dev googletest
-  fonts-open-sans
+  fonts-open-sans fonts-crosextra-carlito
 )
 
 missing=()

@@ -30,9 +30,20 @@ mkdir -p "$dir"
 cp -f "$exe" "$dir/$name"
 export VELK_TEST_DATA='C:\velk-tests\data'
 
+# The program writes to a file that is followed onto stdout until the program ends. A Wine program that
+# it starts and that lives on after it (the desktop program, started by the first test that opens a
+# window) inherits the file, not CTest's pipe, so CTest does not wait for it: each test is charged its
+# own time only.
+output=$(mktemp "$VELK_SCRATCH/output-${name%.exe}.XXXX")
 cd "$dir"
-"$VELK_WINE64" "C:\\velk-tests\\$name" "$@" </dev/null
+"$VELK_WINE64" "C:\\velk-tests\\$name" "$@" </dev/null >"$output" 2>&1 &
+program=$!
+tail -s 0.1 --pid="$program" -n +1 -f "$output" &
+follower=$!
+wait "$program"
 rc=$?
+wait "$follower"
+rm -f "$output"
 
 if [ -n "$fresh" ]; then
   "$VELK_WINESERVER" -k >/dev/null 2>&1

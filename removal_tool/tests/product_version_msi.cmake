@@ -13,5 +13,5 @@ add_custom_command(
 add_custom_target(removal_version_testdata DEPENDS ${removal_version_msi})
 
 velk_add_test(NAME removal_product_version_msi_test SOURCES tests/product_version_msi_test.cpp
-              LIBS velk_removal FRESH_PREFIX TIMEOUT 180)
+              LIBS velk_removal FRESH_PREFIX TIMEOUT 180 COST 60)
 add_dependencies(removal_product_version_msi_test removal_version_testdata)

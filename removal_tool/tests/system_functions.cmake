@@ -69,7 +69,7 @@ velk_add_test(NAME removal_registry_test SOURCES tests/registry_test.cpp LIBS ve
 velk_add_test(NAME removal_folders_test SOURCES tests/folders_test.cpp LIBS velk_removal FRESH_PREFIX)
 velk_add_test(NAME removal_processes_test SOURCES tests/processes_test.cpp LIBS velk_removal FRESH_PREFIX)
 velk_add_test(NAME removal_windows_installer_test SOURCES tests/windows_installer_test.cpp LIBS velk_removal
-              FRESH_PREFIX TIMEOUT 600)
+              FRESH_PREFIX TIMEOUT 600 COST 75)
 foreach(test removal_folders_test removal_processes_test removal_windows_installer_test)
   add_dependencies(${test} removal_system_testdata)
 endforeach()

@@ -14,10 +14,10 @@ e2e_start_host
 # tree of files in the target's program folder keeps each search running for a few seconds.
 target=$(find "$E2E_PREFIX/drive_c/Program Files" -maxdepth 3 -type d -name 'Velk PDF 7' | head -n 1)
 [ -n "$target" ] || e2e_abort "the planted program folder of Velk PDF 7 is missing"
-for d in $(seq 400); do
-  mkdir -p "$target/bulk/d$d"
-  (cd "$target/bulk/d$d" && touch $(seq -f 'f%g.dat' 100))
-done
+mkdir -p "$target/bulk"
+# 400 folders of 100 files: one mkdir and one touch (relative names keep the argument list short).
+(cd "$target/bulk" && mkdir d{1..400} && touch d{1..400}/f{1..100}.dat) ||
+  e2e_abort "could not make the large file tree"
 
 read -r list_l list_t list_r list_b <<<"$(e2e_element main .remove-list)"
 # True while the results list shows nothing: a search has not ended, a removal not yet reported.

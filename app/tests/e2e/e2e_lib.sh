@@ -5,7 +5,9 @@
 #
 # Everything the test makes lives in $E2E_WORK (under the run's $VELK_SCRATCH) and is removed at exit,
 # with the prefix's wineserver, the tool, the helper processes and the display ended. Every wait is
-# bounded; a timeout is a failure.
+# bounded; a timeout is a failure. Besides its own limit, every wait ends at the test's deadline,
+# VELK_E2E_DEADLINE seconds after e2e_init (set below the test's CTest timeout, so that the test ends by
+# itself, cleans up and says what it was waiting for).
 
 e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$e2e_here/../../../scripts/wine-env.sh"
@@ -32,6 +34,8 @@ e2e_init() {
   for program in xdotool Xvfb xdpyinfo import convert; do
     command -v "$program" >/dev/null || { echo "$program is missing (scripts/setup-deps.sh)" >&2; exit 2; }
   done
+  E2E_DEADLINE_SECONDS=${VELK_E2E_DEADLINE:-240}
+  E2E_DEADLINE=$((SECONDS + E2E_DEADLINE_SECONDS))
   E2E_WORK=$(mktemp -d "$VELK_SCRATCH/e2e-$name.XXXX")
   trap e2e_cleanup EXIT
   export VELK_TEST_DATA='C:\velk-tests\data'
@@ -39,6 +43,23 @@ e2e_init() {
   E2E_PREFIX_COUNT=0
   e2e_start_display
   e2e_make_prefix
+}
+
+# ---- The deadline ----------------------------------------------------------------------------------
+
+# e2e_limit <seconds> <what>: sets E2E_LIMIT to the seconds a wait for <what> may take: its own limit,
+# or less when the test's deadline comes first. Ends the test when the deadline has passed.
+e2e_limit() {
+  local left=$((E2E_DEADLINE - SECONDS))
+  (( left > 0 )) || e2e_abort "the test's deadline ($E2E_DEADLINE_SECONDS s) passed before waiting for $2"
+  E2E_LIMIT=$(( $1 < left ? $1 : left ))
+}
+
+# e2e_deadline_check <what>: after a wait for <what> ran out, ends the test when it was the deadline that
+# ended the wait; otherwise returns, and the caller reports the wait's own limit.
+e2e_deadline_check() {
+  (( SECONDS < E2E_DEADLINE )) ||
+    e2e_abort "the test's deadline ($E2E_DEADLINE_SECONDS s) passed while waiting for $1"
 }
 
 # A new copy of the run's template prefix with the tool and the helper in C:\velk-tests\e2e.
@@ -115,7 +136,10 @@ e2e_cleanup() {
 
 # Runs the helper in the prefix, from inside drive_c, with its output on stdout.
 e2e_helper() {
-  (cd "$E2E_DIR" && timeout 120 "$VELK_WINE64" "$E2E_WIN_DIR\\e2e_helper.exe" "$@" </dev/null 2>>"$E2E_WORK/helper.log")
+  local left=$((E2E_DEADLINE - SECONDS))
+  (( left < 120 )) || left=120
+  (( left > 1 )) || left=1
+  (cd "$E2E_DIR" && timeout "$left" "$VELK_WINE64" "$E2E_WIN_DIR\\e2e_helper.exe" "$@" </dev/null 2>>"$E2E_WORK/helper.log")
 }
 
 # ---- The tool --------------------------------------------------------------------------------------
@@ -128,7 +152,8 @@ e2e_start_tool() {
 # Waits up to $1 seconds for the tool to end; sets E2E_TOOL_RC. Returns 1 on timeout, after saving the
 # screen as screenshots/$2.png (when given) and killing the tool.
 e2e_wait_tool_exit() {
-  local limit=$1 start=$SECONDS
+  e2e_limit "$1" "the tool to end"
+  local limit=$E2E_LIMIT start=$SECONDS
   while kill -0 "$E2E_TOOL_PID" 2>/dev/null; do
     if (( SECONDS - start >= limit )); then
       [ -n "${2:-}" ] && e2e_diagnose "$2"
@@ -136,6 +161,7 @@ e2e_wait_tool_exit() {
       wait "$E2E_TOOL_PID" 2>/dev/null
       E2E_TOOL_PID=""
       E2E_TOOL_RC=""
+      e2e_deadline_check "the tool to end"
       return 1
     fi
     sleep 0.2
@@ -182,7 +208,8 @@ e2e_read_windows() {
 # Waits up to $1 seconds for the tool's main window; checks it with xdotool too. Sets E2E_MAIN and
 # E2E_MAIN_XID.
 e2e_wait_main_window() {
-  local limit=$1 start=$SECONDS
+  e2e_limit "$1" "the main window"
+  local limit=$E2E_LIMIT start=$SECONDS
   E2E_MAIN_XID=""
   while (( SECONDS - start < limit )); do
     e2e_tool_running || e2e_abort "the tool ended before its window appeared (log: $(tail -n 5 "$E2E_WORK/tool.log"))"
@@ -194,6 +221,7 @@ e2e_wait_main_window() {
     sleep 0.5
   done
   e2e_read_windows
+  e2e_deadline_check "the main window (windows: $E2E_OTHER)"
   e2e_abort "the main window did not appear in $limit s (windows: $E2E_OTHER)"
 }
 
@@ -219,31 +247,44 @@ e2e_click() {
 
 # Waits up to $1 seconds for the exit confirmation to be open (E2E_POPUP set) or, with "closed", gone.
 e2e_wait_popup() {
-  local limit=$1 want=${2:-open} start=$SECONDS
+  local want=${2:-open}
+  e2e_limit "$1" "the pop-up to be $want"
+  local limit=$E2E_LIMIT start=$SECONDS
   while (( SECONDS - start < limit )); do
     e2e_read_windows
     if [ "$want" = open ] && [ -n "$E2E_POPUP" ]; then sleep 0.3; return 0; fi
     if [ "$want" = closed ] && [ -z "$E2E_POPUP" ]; then return 0; fi
     sleep 0.3
   done
+  e2e_deadline_check "the pop-up to be $want"
   return 1
 }
 
-# Chooses an entry of the product list with the pointer: opens the list, clicks the entry's row.
-e2e_choose_product() {
-  local index=$1 count=3 start x y w h row
-  e2e_click_element main main "#product"
-  start=$SECONDS
-  E2E_DROPDOWN=""
-  while [ -z "$E2E_DROPDOWN" ] && (( SECONDS - start < 10 )); do
+# e2e_wait_dropdown <seconds> open|closed: waits for the product list to be open (E2E_DROPDOWN set) or
+# closed.
+e2e_wait_dropdown() {
+  e2e_limit "$1" "the product list to be $2"
+  local limit=$E2E_LIMIT start=$SECONDS
+  while (( SECONDS - start < limit )); do
     e2e_read_windows
+    if [ "$2" = open ] && [ -n "$E2E_DROPDOWN" ]; then return 0; fi
+    if [ "$2" = closed ] && [ -z "$E2E_DROPDOWN" ]; then return 0; fi
+    sleep 0.2
   done
-  [ -n "$E2E_DROPDOWN" ] || e2e_abort "the product list did not open"
+  e2e_deadline_check "the product list to be $2"
+  return 1
+}
+
+# Chooses an entry of the product list with the pointer: opens the list, clicks the entry's row, waits
+# for the list to close.
+e2e_choose_product() {
+  local index=$1 count=3 x y w h row
+  e2e_click_element main main "#product"
+  e2e_wait_dropdown 15 open || e2e_abort "the product list did not open in 15 s"
   read -r x y w h <<<"$E2E_DROPDOWN"
   row=$(( (h - 2) / count ))
   e2e_click $((x + w / 2)) $((y + 1 + row * index + row / 2))
-  e2e_read_windows
-  [ -z "$E2E_DROPDOWN" ] || e2e_abort "the product list stayed open after a choice"
+  e2e_wait_dropdown 15 closed || e2e_abort "the product list stayed open for 15 s after a choice"
 }
 
 # ---- What the screen shows -------------------------------------------------------------------------
@@ -258,7 +299,9 @@ e2e_region_mean() {
 
 # Waits up to $1 seconds until the results list shows something (want "filled") or nothing ("empty").
 e2e_wait_results() {
-  local limit=$1 want=$2 start=$SECONDS mean
+  local want=$2 mean
+  e2e_limit "$1" "the results list to be $want"
+  local limit=$E2E_LIMIT start=$SECONDS
   read -r l t r b <<<"$(e2e_element main .remove-list)"
   while (( SECONDS - start < limit )); do
     e2e_tool_running || return 1
@@ -269,6 +312,7 @@ e2e_wait_results() {
     fi
     sleep 0.5
   done
+  e2e_deadline_check "the results list to be $want"
   return 1
 }
 
@@ -296,8 +340,9 @@ e2e_start_host() {
 
 # Waits up to 300 s for the host's readiness.
 e2e_wait_host_ready() {
-  local start=$SECONDS
-  while (( SECONDS - start < 300 )); do
+  e2e_limit 300 "the fixture machine to be planted"
+  local limit=$E2E_LIMIT start=$SECONDS
+  while (( SECONDS - start < limit )); do
     [ -f "$E2E_DIR/failed.txt" ] && e2e_abort "the host could not plant the machine: $(cat "$E2E_DIR/failed.txt")"
     kill -0 "$E2E_HOST_PID" 2>/dev/null || e2e_abort "the host ended early: $(cat "$E2E_WORK/host.log")"
     if [ -f "$E2E_DIR/ready.txt" ]; then
@@ -306,7 +351,8 @@ e2e_wait_host_ready() {
     fi
     sleep 0.5
   done
-  e2e_abort "the host did not plant the machine in 300 s"
+  e2e_deadline_check "the fixture machine to be planted"
+  e2e_abort "the host did not plant the machine in $limit s"
 }
 
 e2e_stop_host() {

@@ -28,9 +28,8 @@ TEST(PageFonts, FamilyNamesReadFromTheFontFiles)
         const wchar_t* family;
     };
     const Case cases[] = {
-        {L"fonts\\segoeui.ttf", L"Open Sans"},
+        {L"fonts\\segoeui.ttf", L"Carlito"},
         {L"fonts\\segoeuil.ttf", L"Open Sans Light"},
-        {L"fonts\\segoeuisl.ttf", L"Open Sans Light"},
         {L"images\\velk-logo.png", L""},   // not a font
     };
     for (const Case& c : cases) {

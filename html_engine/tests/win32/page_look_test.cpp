@@ -1,8 +1,13 @@
 // The three pages as shown on the screen, probed at a few pixels: the container's border, the white
-// inside, the logo's place, the grey buttons' borders.
+// inside, the logo's place, the grey buttons' borders; the grey buttons' captions inside their borders.
 #include "html_engine/tests/win32/hosted_page.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
 
 using namespace html_engine_gui_test;
 
@@ -82,6 +87,99 @@ TEST(PageLook, CloseButtonShowsItsSpriteStates)
     page.MoveTo(page.Centre(".close-btn"));
     pixels = page.Capture();
     EXPECT_EQ(kBlue, page.Pixel(pixels, r.left + 1, r.top + 1));    // hover: the blue square
+}
+
+// The columns of a button's face that hold caption ink: pixels at least half way from the face's
+// brightness (its top left pixel) to the text's (the darkest pixel), whatever the colours of the look.
+struct InkColumns
+{
+    int left = INT_MAX;
+    int right = INT_MIN;
+    bool Found() const { return right >= left; }
+    int Width() const { return right - left + 1; }
+};
+
+int Luma(uint32_t p) { return (int((p >> 16) & 0xFF) * 3 + int((p >> 8) & 0xFF) * 6 + int(p & 0xFF)) / 10; }
+
+InkColumns FindInk(const HostedPage& page, const std::vector<uint32_t>& pixels, const RECT& face)
+{
+    const int faceLuma = Luma(page.Pixel(pixels, face.left, face.top));
+    int textLuma = faceLuma;
+    for (int y = face.top; y < face.bottom; ++y)
+        for (int x = face.left; x < face.right; ++x)
+            textLuma = std::min(textLuma, Luma(page.Pixel(pixels, x, y)));
+    InkColumns ink;
+    if (faceLuma - textLuma < 60)
+        return ink;   // no text
+    const int threshold = (faceLuma + textLuma) / 2;
+    for (int y = face.top; y < face.bottom; ++y) {
+        for (int x = face.left; x < face.right; ++x) {
+            if (Luma(page.Pixel(pixels, x, y)) <= threshold) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+            }
+        }
+    }
+    return ink;
+}
+
+// The caption's ink width where nothing can cut it: the same button in a page of the same sheet, 400 px
+// wide.
+int UncutCaptionWidth(const char* sheet, const char* caption)
+{
+    const std::string html = std::string("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"") + sheet +
+                             "\"><style>button.grey-button { width: 400px; }</style></head><body>"
+                             "<button class=\"grey-button\" id=\"wide\">" + caption + "</button></body></html>";
+    HostedPage page(html, 600, 120);
+    const RECT r = page.Rect("#wide");
+    const auto pixels = page.Capture();
+    const InkColumns ink = FindInk(page, pixels, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
+    return ink.Found() ? ink.Width() : 0;
+}
+
+// Every grey button's caption, in its normal, hover and pressed looks, is drawn whole and leaves at least
+// 2 px of the button's face free on each side inside the border.
+TEST(PageLook, GreyButtonCaptionsFitTheirButtons)
+{
+    struct ButtonCase
+    {
+        const wchar_t* page;
+        const char* sheet;
+        const char* button;
+        const char* caption;
+    };
+    const ButtonCase cases[] = {
+        {L"removal-tool-dialog.htm", "styles/removal-tool-dialog.css", "#find-reference", "FIND REFERENCES"},
+        {L"removal-tool-dialog.htm", "styles/removal-tool-dialog.css", "#remove-all", "REMOVE ALL"},
+        {L"popup-exit.htm", "styles/popup.css", "#yes", "Yes"},
+        {L"popup-exit.htm", "styles/popup.css", "#no", "No"},
+        {L"popup-common-error.htm", "styles/popup.css", "#close", "CLOSE"},
+    };
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        const int uncut = UncutCaptionWidth(c.sheet, c.caption);
+        ASSERT_GT(uncut, 0);
+        HostedPage page(c.page);
+        const RECT r = page.Rect(c.button);
+        const RECT inside = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        const POINT centre = page.Centre(c.button);
+        const POINT away = {centre.x, r.bottom + 40};
+        for (const char* look : {"normal", "hover", "pressed"}) {
+            SCOPED_TRACE(look);
+            if (std::string(look) == "hover")
+                page.MoveTo(centre);
+            if (std::string(look) == "pressed")
+                page.Press(centre);
+            const auto pixels = page.Capture();
+            const InkColumns ink = FindInk(page, pixels, inside);
+            ASSERT_TRUE(ink.Found());
+            EXPECT_GE(ink.left - inside.left, 2);
+            EXPECT_GE(inside.right - 1 - ink.right, 2);
+            EXPECT_NEAR(uncut, ink.Width(), 1);
+        }
+        page.MoveTo(away);
+        page.Release(away);
+    }
 }
 
 }  // namespace
