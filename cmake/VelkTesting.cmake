@@ -31,3 +31,33 @@ function(velk_add_test)
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}" LABELS "${labels}")
   endif()
 endfunction()
+
+# Benchmarks (tests labelled "bench") run only when the bench label is asked for: ctest -L bench, or
+# scripts/test.sh -L bench -V. A name filter alone (ctest -R html) or a plain run leaves them out.
+# Call velk_gate_benches() at the end of a folder that registers benchmarks: the folder gets a gate that
+# CTest reads after the folder's tests; it reads CTest's own command line (/proc/self/cmdline) and marks
+# the folder's benchmarks disabled unless a -L or --label-regex expression matches "bench". Benchmarks
+# run one at a time, alone, so that they do not weigh on each other's figures.
+set(VELK_TESTING_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+function(velk_gate_benches)
+  if(NOT VELK_RUN_TESTS)
+    return()
+  endif()
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  set(benches "")
+  foreach(test IN LISTS tests)
+    get_test_property(${test} LABELS labels)
+    if("bench" IN_LIST labels)
+      list(APPEND benches ${test})
+    endif()
+  endforeach()
+  if(NOT benches)
+    return()
+  endif()
+  set_tests_properties(${benches} PROPERTIES RUN_SERIAL TRUE)
+  list(JOIN benches " " VELK_GATED_BENCHES)
+  set(gate_dir ${CMAKE_CURRENT_BINARY_DIR}/bench_gate)
+  configure_file(${VELK_TESTING_DIR}/bench_gate/bench_gate.cmake.in ${gate_dir}/bench_gate.cmake @ONLY)
+  add_subdirectory(${VELK_TESTING_DIR}/bench_gate ${gate_dir})
+endfunction()
