@@ -8,6 +8,7 @@
 #include "app/confirm_exit_view.h"
 #include "app/error_view.h"
 #include "app/result_fragments.h"
+#include "app/results_list.h"
 #include "app/view_holder_impl.h"
 #include "app/worker_threads.h"
 #include "gui_framework/html_dialog.h"
@@ -232,10 +233,8 @@ void MainFrame::OnOperationFailed(bool removal, const std::wstring& text)
 void MainFrame::ShowSearchResults()
 {
     ElementList list = select(kRemoveList);
-    for (const htmlayout::dom::element& item : list)
-        ClearElementText(item);
     const TranslateFunction translate = boost::bind(&MainFrame::Translate, this, boost::placeholders::_1);
-    jquery::append(SearchResultsFragment(m_foundProducts, m_foundFiles, m_foundRegistryEntries, translate), list);
+    WriteSearchResults(list, m_foundProducts, m_foundFiles, m_foundRegistryEntries, translate);
     ReleaseElements(list);
 
     if (m_foundProducts.empty() && m_foundFiles.empty() && m_foundRegistryEntries.empty())
