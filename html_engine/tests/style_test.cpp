@@ -95,6 +95,35 @@ TEST(StateSelectors, FollowTheStateBits)
     EXPECT_EQ(page.Style(b, "color"), L"#000006");
 }
 
+TEST(StateSelectors, AStateChangeReachesTheDescendantsThatDependOnIt)
+{
+    TestPage page;
+    page.files[L"/s.css"] =
+        "#list:hover p { color: #000001 } #list:focus { color: #000002 } #list:active { background-color: #000003 }";
+    page.Load("<link rel=stylesheet href=s.css><div id=list><p id=a>a</p><div><span id=s>s</span></div></div>");
+    HELEMENT list = page.Find("#list");
+    HELEMENT a = page.Find("#a");
+    HELEMENT s = page.Find("#s");
+    EXPECT_EQ(page.Style(a, "color"), L"#000000");
+    EngineSetElementState(list, ENGINE_STATE_HOVER, 0, TRUE);    // a selector on the ancestor's state
+    EXPECT_EQ(page.Style(a, "color"), L"#000001");
+    EXPECT_EQ(page.Style(s, "color"), L"#000000");
+    EngineSetElementState(list, ENGINE_STATE_FOCUS, ENGINE_STATE_HOVER, TRUE);   // inherited colour
+    EXPECT_EQ(page.Style(a, "color"), L"#000002");
+    EXPECT_EQ(page.Style(s, "color"), L"#000002");
+    EngineSetElementState(list, ENGINE_STATE_ACTIVE, ENGINE_STATE_FOCUS, TRUE);
+    EXPECT_EQ(page.Style(list, "background-color"), L"#000003");
+    EXPECT_EQ(page.Style(s, "color"), L"#000000");
+    // The root and a state set before the first style computation.
+    EngineSetElementState(page.Root(), ENGINE_STATE_HOVER, 0, TRUE);
+    EXPECT_EQ(page.Style(s, "color"), L"#000000");
+    TestPage fresh;
+    fresh.files[L"/s.css"] = page.files[L"/s.css"];
+    fresh.Load("<link rel=stylesheet href=s.css><div id=list><p id=a>a</p></div>");
+    EngineSetElementState(fresh.Find("#list"), ENGINE_STATE_HOVER, 0, TRUE);
+    EXPECT_EQ(fresh.Style(fresh.Find("#a"), "color"), L"#000001");
+}
+
 TEST(MediaVariables, SwitchTheRules)
 {
     TestPage page;

@@ -45,6 +45,28 @@ bool Earlier(const StyleResolver* /*unused*/, int sa, size_t oa, int sb, size_t 
     return sa != sb ? sa < sb : oa < ob;
 }
 
+bool IsState(PseudoClass p)
+{
+    switch (p)
+    {
+    case PseudoClass::FirstChild:
+    case PseudoClass::LastChild:
+    case PseudoClass::Empty:
+    case PseudoClass::Root:
+    case PseudoClass::Never: return false;
+    default: return true;
+    }
+}
+
+bool TestsStateOfAncestor(const ComplexSelector& selector)
+{
+    for (size_t i = 0; i + 1 < selector.parts.size(); ++i)
+        for (PseudoClass p : selector.parts[i].pseudos)
+            if (IsState(p))
+                return true;
+    return false;
+}
+
 }  // namespace
 
 const StyleSheet& StyleResolver::DefaultSheet()
@@ -98,6 +120,7 @@ void StyleResolver::SetSheets(std::vector<std::shared_ptr<StyleSheet>> sheets,
     shared_.clear();
     main_ = Index();
     sets_.clear();
+    statesOnAncestors_ = false;
     size_t order = 0;
     auto addSheet = [&](const StyleSheet& sheet) {
         for (const StyleRule& rule : sheet.rules)
@@ -110,7 +133,10 @@ void StyleResolver::SetSheets(std::vector<std::shared_ptr<StyleSheet>> sheets,
                 continue;
             Index& index = rule.styleSet.empty() ? main_ : sets_[rule.styleSet];
             for (const ComplexSelector& sel : rule.selectors)
+            {
                 index.Add(Entry{&sel, &rule, sel.specificity, order});
+                statesOnAncestors_ = statesOnAncestors_ || TestsStateOfAncestor(sel);
+            }
         }
     };
     addSheet(DefaultSheet());

@@ -25,6 +25,10 @@ public:
     std::shared_ptr<const ComputedStyle> Compute(const Node* element,
                                                  const std::shared_ptr<const ComputedStyle>& parent) const;
 
+    // Whether a selector tests a state (:hover, :focus, ...) of an element other than its subject: then
+    // a state change of an element may change the styles of its descendants.
+    bool StatesTestedOnAncestors() const { return statesOnAncestors_; }
+
     // The engine's default sheet (display of the elements, heading sizes, paragraph margins).
     static const StyleSheet& DefaultSheet();
 
@@ -45,6 +49,7 @@ private:
     };
 
     std::vector<std::shared_ptr<StyleSheet>> sheets_;
+    bool statesOnAncestors_ = false;
     Index main_;
     std::unordered_map<std::string, Index> sets_;
 

@@ -39,6 +39,10 @@ struct Box
     int scrollY = 0;              // vertical scroll offset of a scroll container
     bool scrolls = false;         // a vertical scroll container (overflow auto/scroll/hidden)
     bool clips = false;           // content is clipped to the padding box
+    bool contained = false;       // nothing of the subtree is painted or hit outside the border box
+    bool stacked = false;         // the laid out element children are contained, in normal flow and
+                                  // one below the other in child order: those that reach a given
+                                  // height are found by position (FirstChildBelow, layout/stacked.h)
     std::vector<TextRun> runs;    // text of the inline content laid out in this block
 
     Rect paddingBox() const

@@ -1,5 +1,6 @@
 #include "html_engine/src/dom/node.h"
 
+#include "html_engine/engine.h"
 #include "html_engine/src/css/style.h"
 #include "html_engine/src/document/document.h"
 #include "html_engine/src/dom/utf.h"
@@ -249,6 +250,19 @@ void InvalidateStyle(Node* node)
         p->descendantStyleDirty = true;
     if (Document* d = node->OwnerDocument())
         d->MarkStyleDirty();
+}
+
+void SetStateAndRestyle(Node* node, unsigned bits)
+{
+    const unsigned changed = node->State() ^ bits;
+    node->SetStateBits(bits);
+    if (!changed)
+        return;
+    Document* d = node->OwnerDocument();
+    if (!d || (changed & ENGINE_STATE_DISABLED))
+        InvalidateStyle(node);
+    else
+        d->RestyleForState(node);
 }
 
 void InvalidateLayout(Node* node)

@@ -81,6 +81,7 @@ public:
     void SetStyle(std::shared_ptr<const ComputedStyle> style);
     bool styleDirty = true;         // this node's style (and its subtree's) must be recomputed
     bool descendantStyleDirty = true;
+    bool stateStyleDirty = false;   // only its state bits changed: queued at its document (SetStateAndRestyle)
 
     Box box;                        // what layout left here
 
@@ -107,6 +108,10 @@ private:
 
 // Marks a node's style dirty and tells its document (if any) that style and layout must be redone.
 void InvalidateStyle(Node* node);
+// Sets an element's state bits and has its style recomputed. A change of the disabled bit restyles the
+// subtree (:disabled matches through ancestors); any other change restyles the element, and its subtree
+// only when its style changed or the style sheets test the states of ancestors.
+void SetStateAndRestyle(Node* node, unsigned bits);
 // Layout must be redone (geometry-only change).
 void InvalidateLayout(Node* node);
 

@@ -421,7 +421,55 @@ private:
             for (Node* a : ownAbsolutes)
                 LayoutAbsolute(a, cb);
         }
+        MarkExtent(n);
         return b.border.h + e.margin[0] + e.margin[2];
+    }
+
+    // Box::contained and Box::stacked of a block laid out. Moving a box later (Translate) keeps both.
+    static void MarkExtent(Node* n)
+    {
+        Box& b = n->box;
+        bool contained = true;
+        for (const TextRun& run : b.runs)
+            contained = contained && Within(run.rect, b.border);
+        bool stacked = true;
+        int lastBottom = INT_MIN;
+        for (Node* c : n->Children())
+        {
+            if (!c->IsElement() || !c->box.laidOut)
+                continue;
+            const bool staysInside = StaysInside(c);
+            contained = contained && staysInside && Within(c->box.border, b.border);
+            stacked = stacked && staysInside && c->box.border.y >= lastBottom;
+            lastBottom = std::max(lastBottom, c->box.border.bottom());
+        }
+        b.contained = b.clips || contained;
+        b.stacked = stacked;
+    }
+
+    // Whether nothing of a laid out child's subtree is painted or hit outside the child's border box.
+    // Inline elements are not laid out as blocks: their flag is worked out here from their children.
+    static bool StaysInside(Node* c)
+    {
+        Box& b = c->box;
+        if (IsOutOfFlow(c))
+            return false;
+        if (IsInlineLevel(c) && !IsAtom(c))
+        {
+            bool contained = true;
+            for (Node* g : c->Children())
+                if (g->IsElement() && g->box.laidOut)
+                    contained = contained && StaysInside(g) && Within(g->box.border, b.border);
+            b.contained = b.clips || contained;
+        }
+        return b.clips || b.contained;
+    }
+
+    // A box without area paints nothing of its own.
+    static bool Within(const Rect& r, const Rect& bounds)
+    {
+        return r.w <= 0 || r.h <= 0 ||
+               (r.x >= bounds.x && r.y >= bounds.y && r.right() <= bounds.right() && r.bottom() <= bounds.bottom());
     }
 
     void LayoutAbsolute(Node* a, const Rect& cb)
