@@ -5,3 +5,5 @@
 
 // The text with & < > and " written as character references, so the page shows it as it stands.
 std::wstring EscapeHtml(const std::wstring& text);
+// The same, appended to out.
+void AppendEscapedHtml(std::wstring& out, const std::wstring& text);

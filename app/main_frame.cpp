@@ -236,8 +236,11 @@ void MainFrame::ShowSearchResults()
     const TranslateFunction translate = boost::bind(&MainFrame::Translate, this, boost::placeholders::_1);
     WriteSearchResults(list, m_foundProducts, m_foundFiles, m_foundRegistryEntries, translate);
     ReleaseElements(list);
+    const bool nothingFound = m_foundProducts.empty() && m_foundFiles.empty() && m_foundRegistryEntries.empty();
+    // The page holds the lines now, and the finder its own lists for a removal: the copies go.
+    ClearResults();
 
-    if (m_foundProducts.empty() && m_foundFiles.empty() && m_foundRegistryEntries.empty())
+    if (nothingFound)
         SetStateText(L"No references found.");
     else
         EnableElements(kRemoveAll, true);
@@ -255,9 +258,9 @@ void MainFrame::ShowNotDeletedFiles(const RemovalTool::FailedDeletions& failed)
 
 void MainFrame::ClearResults()
 {
-    m_foundFiles.clear();
-    m_foundProducts.clear();
-    m_foundRegistryEntries.clear();
+    RemovalTool::FoundFiles().swap(m_foundFiles);
+    std::vector<RemovalTool::FoundProductRow>().swap(m_foundProducts);
+    RemovalTool::FoundRegistryEntries().swap(m_foundRegistryEntries);
 }
 
 void MainFrame::EnableElements(const std::string& selector, bool enable)

@@ -10,10 +10,24 @@
 namespace
 {
 
-void WritePathLines(std::wostringstream& stream, const std::vector<std::wstring>& paths)
+// The boost.format pattern of a found path's line. Its one placeholder is split out once, and each line
+// is the text before it, the escaped path and the text after it: what the pattern formats, without
+// parsing it again for every one of many thousand lines.
+const wchar_t kPathLinePattern[] = L"<p class=\"path\">%1%</p>";
+
+void WritePathLines(std::wstring& out, const std::vector<std::wstring>& paths)
 {
+    static const std::wstring pattern(kPathLinePattern);
+    static const size_t placeholder = pattern.find(L"%1%");
+    size_t size = 0;
     for (const std::wstring& path : paths)
-        stream << (boost::wformat(L"<p class=\"path\">%1%</p>") % EscapeHtml(path)).str();
+        size += pattern.size() + path.size();
+    out.reserve(out.size() + size);
+    for (const std::wstring& path : paths) {
+        out.append(pattern, 0, placeholder);
+        AppendEscapedHtml(out, path);
+        out.append(pattern, placeholder + 3, std::wstring::npos);
+    }
 }
 
 }  // namespace
@@ -48,18 +62,18 @@ std::wstring SearchResultsFragment(const std::vector<RemovalTool::FoundProductRo
                                    const RemovalTool::FoundRegistryEntries& entries,
                                    const TranslateFunction& translate)
 {
-    std::wostringstream stream;
+    std::wstring fragment;
     for (const RemovalTool::FoundProductRow& row : products)
-        stream << ProductRowFragment(row, translate);
+        fragment += ProductRowFragment(row, translate);
     if (!files.empty()) {
-        stream << L"<p>" << translate(L"Files and folders found:") << L"</p>";
-        WritePathLines(stream, files);
+        fragment += L"<p>" + translate(L"Files and folders found:") + L"</p>";
+        WritePathLines(fragment, files);
     }
     if (!entries.empty()) {
-        stream << L"<p>" << translate(L"Registry keys found:") << L"</p>";
-        WritePathLines(stream, entries);
+        fragment += L"<p>" + translate(L"Registry keys found:") + L"</p>";
+        WritePathLines(fragment, entries);
     }
-    return stream.str();
+    return fragment;
 }
 
 std::wstring NotDeletedFilesFragment(const RemovalTool::FailedDeletions& failed, const TranslateFunction& translate)

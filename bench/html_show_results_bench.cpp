@@ -2,8 +2,9 @@
 // them (WriteSearchResults: the lines built from their pattern, converted to UTF-8, parsed, styled, laid
 // out, then painted), with 2,000 and 20,000 found files, measured in turns. Runs under Wine with a display
 // (Xvfb) and reads the pages from %VELK_TEST_DATA%\pages. Prints:
-//   "bytes per line: N"         heap bytes in use with 20,000 lines shown (the finder's list and the
-//                               main window's copy included) over the idle page, per line
+//   "bytes per line: N"         heap bytes in use with 20,000 lines shown (the finder's list included,
+//                               the main window's copy given up once shown, as it does) over the idle
+//                               page, per line
 //   "show 20k results: N ms"    the median time of showing 20,000 lines
 //   "show results 20k/2k ratio: X" (last line) the median of the turns' ratios; linear growth gives 10
 #include "app/results_list.h"
@@ -55,23 +56,22 @@ public:
     ResultsPage() : page_(L"removal-tool-dialog.htm"), list_{htmlayout::dom::element(page_.Find(".remove-list"))} {}
 
     // Milliseconds from the found lists to the painted page; the main window's copy of the lists is made
-    // beforehand (on the search's worker) and held until the next search.
+    // beforehand (on the search's worker) and given up once shown.
     double Show(const RemovalTool::FoundFiles& found)
     {
-        held_ = found;
+        RemovalTool::FoundFiles held = found;
         const double start = Now();
-        WriteSearchResults(list_, {}, held_, {}, &Same);
+        WriteSearchResults(list_, {}, held, {}, &Same);
         UpdateWindow(page_.Hwnd());
         GdiFlush();
         const double elapsed = Now() - start;
+        RemovalTool::FoundFiles().swap(held);
         HostedPage::Pump();
         return elapsed;
     }
 
-    // The next search starts: the held lists and the page's list emptied.
     void Clear()
     {
-        held_.clear();
         for (const htmlayout::dom::element& item : list_)
             ClearElementText(item);
         UpdateWindow(page_.Hwnd());
@@ -81,7 +81,6 @@ public:
 private:
     HostedPage page_;
     ElementList list_;
-    RemovalTool::FoundFiles held_;
 };
 
 }  // namespace

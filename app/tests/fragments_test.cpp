@@ -1,7 +1,10 @@
 // The texts the tool writes into its pages: result lines, failure lines and installer error messages.
 #include <gtest/gtest.h>
 
+#include <boost/format.hpp>
+
 #include "app/error_view.h"
+#include "app/html_text.h"
 #include "app/installer_error_text.h"
 #include "app/result_fragments.h"
 
@@ -39,6 +42,17 @@ TEST(ResultFragments, SearchResultsWriteOnlyTheHeadersOfListsThatHaveEntries)
     std::wstring all = SearchResultsFragment({{L"M", L"C", L"V"}}, {L"F"}, {L"R"}, Same);
     EXPECT_LT(all.find(L"M found:"), all.find(L"Files and folders found:"));
     EXPECT_LT(all.find(L"Files and folders found:"), all.find(L"Registry keys found:"));
+}
+
+TEST(ResultFragments, PathLinesAreWhatTheirFormatPatternGives)
+{
+    // Values that a format pattern would treat specially, or that need escaping, or none.
+    const std::vector<std::wstring> paths = {L"C:\\100%\\a%1%b%%c\\", L"", L"%2%", L"&<>\"x\"", L"\x00E9\x20AC",
+                                             std::wstring(300, L'p')};
+    std::wstring expected = L"<p>Files and folders found:</p>";
+    for (const std::wstring& path : paths)
+        expected += (boost::wformat(L"<p class=\"path\">%1%</p>") % EscapeHtml(path)).str();
+    EXPECT_EQ(expected, SearchResultsFragment({}, paths, {}, Same));
 }
 
 TEST(ResultFragments, MachineDataIsEscapedLabelsAreNot)
