@@ -193,6 +193,25 @@ TEST(Selection, DocumentOrderAndStopOnTrue)
     EngineElementRelease(found);
 }
 
+TEST(Selection, IdsAndClassesFollowTheirAttributes)
+{
+    TestPage page;
+    page.Load("<p id=old class=a>x</p><p>y</p>");
+    HELEMENT p = page.Find("#old");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(EngineSetAttribute(p, "ID", L"new"), ENGINE_OK);
+    EXPECT_EQ(page.FindAll("#old").size(), 0u);
+    EXPECT_EQ(page.Find("#new"), p);
+    EngineSetAttribute(p, "class", L"b  c");
+    EXPECT_EQ(page.FindAll(".a").size(), 0u);
+    EXPECT_EQ(page.Find(".c"), p);
+    EngineSetAttribute(p, "id", nullptr);
+    EXPECT_EQ(page.FindAll("#new").size(), 0u);
+    EXPECT_EQ(page.FindAll("[id]").size(), 0u);
+    EngineSetAttribute(p, "class", nullptr);
+    EXPECT_EQ(page.FindAll(".c").size(), 0u);
+}
+
 TEST(Selection, NoPageGivesNoRoot)
 {
     HELEMENT root = reinterpret_cast<HELEMENT>(1);

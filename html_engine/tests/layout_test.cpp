@@ -92,7 +92,7 @@ TEST_F(MainPage, RightAlignedTitleAndEllipsis)
     EngineMinContentHeight(page.Window(), 882);
     const auto& runs = NodeOf(page.Find("#title"))->box.runs;
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].text, L"Velk PDF Removal Tool");
+    EXPECT_EQ(runs[0].Text(), L"Velk PDF Removal Tool");
     EXPECT_EQ(runs[0].rect.right(), 583 + 215 - 0 - 5 * 0 + 0 - (215 - 210) + (215 - 210));   // ends at the right edge
     EXPECT_EQ(runs[0].rect.w, 21 * 10);
 
@@ -103,7 +103,7 @@ TEST_F(MainPage, RightAlignedTitleAndEllipsis)
     EngineMinContentHeight(page.Window(), 882);
     const auto& cut = NodeOf(page.Find("p.path"))->box.runs;
     ASSERT_EQ(cut.size(), 1u);
-    EXPECT_EQ(cut[0].text.back(), wchar_t(0x2026));
+    EXPECT_EQ(cut[0].Text().back(), wchar_t(0x2026));
     EXPECT_LE(cut[0].rect.w, 700);
     EXPECT_GT(cut[0].rect.w, 690);
 }
@@ -152,13 +152,61 @@ TEST(Layout, TextWrapsAtSpacesAndBreaks)
     EngineMinContentHeight(page.Window(), 300);
     const auto& runs = NodeOf(page.Find("#a"))->box.runs;
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0].text, L"aaaa bbbb");
-    EXPECT_EQ(runs[1].text, L"cccc");
+    EXPECT_EQ(runs[0].Text(), L"aaaa bbbb");
+    EXPECT_EQ(runs[1].Text(), L"cccc");
     EXPECT_EQ(runs[1].rect.y - runs[0].rect.y, 11);
     EXPECT_EQ(BoxOf(page, "#a").h, 22);
     EXPECT_EQ(BoxOf(page, "#b").h, 22);
     EXPECT_EQ(BoxOf(page, "#s").x, 10);       // after "x "
     EXPECT_EQ(BoxOf(page, "#s").w, 10);
+}
+
+TEST(Layout, RunsReadTheirCharactersFromTheTextUnlessLayoutChangedThem)
+{
+    struct Case
+    {
+        const char* html;
+        std::vector<std::wstring> texts;
+        std::vector<bool> pieces;   // the run reads its characters from its text node
+    };
+    const Case cases[] = {
+        {"<p id=t>aaaa bbbb</p>", {L"aaaa bbbb"}, {true}},
+        {"<p id=t>aaaa   bbbb\ncc</p>", {L"aaaa bbbb cc"}, {false}},   // white space joined
+        {"<p id=t style='white-space: nowrap'> C:\\a b\\c.dll </p>", {L"C:\\a b\\c.dll"}, {true}},
+        {"<p id=t style='white-space: nowrap'>a\tb</p>", {L"a b"}, {false}},
+        {"<p id=t style='white-space: pre'>ab\r\ncd</p>", {L"ab", L"cd"}, {true, true}},
+        {"<p id=t>aa<b>bb</b>c&amp;c</p>", {L"aa", L"bb", L"c&c"}, {true, true, true}},
+        {"<p id=t style='width: 50px'>aaaa bbbb cccc</p>", {L"aaaa bbbb", L"cccc"}, {true, true}},
+        {"<p id=t style='width: 50px; white-space: nowrap; overflow: hidden; text-overflow: ellipsis'>abcdefghijklmn</p>",
+         {L"abcdefghi\x2026"}, {true}},
+    };
+    for (const Case& c : cases)
+    {
+        TestPage page;
+        page.files[L"/s.css"] = "html { font-size: 10px } p { margin: 0; width: 300px }";
+        page.Load(std::string("<link rel=stylesheet href=s.css>") + c.html);
+        EngineMinContentHeight(page.Window(), 400);
+        const auto& runs = NodeOf(page.Find("#t"))->box.runs;
+        ASSERT_EQ(runs.size(), c.texts.size()) << c.html;
+        for (size_t i = 0; i < runs.size(); ++i)
+        {
+            EXPECT_EQ(runs[i].Text(), c.texts[i]) << c.html;
+            EXPECT_EQ(runs[i].source != nullptr, c.pieces[i]) << c.html;
+        }
+    }
+}
+
+TEST(Layout, ARunFollowsItsTextNode)
+{
+    TestPage page;
+    page.Load("<p id=t>first words</p>");
+    HELEMENT p = page.Find("#t");
+    EngineMinContentHeight(page.Window(), 400);
+    EngineSetElementHtml(p, reinterpret_cast<const BYTE*>("second"), 6, ENGINE_SIH_REPLACE_CONTENT);
+    EngineMinContentHeight(page.Window(), 400);
+    const auto& runs = NodeOf(p)->box.runs;
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].Text(), L"second");
 }
 
 TEST(Layout, VisibilityCollapseTakesNoSpace)

@@ -101,12 +101,11 @@ void StyleResolver::Index::Collect(const Node* element, std::vector<Entry>& out)
         if (it != byId.end())
             take(it->second);
     }
-    for (const std::string& cls : element->Classes())
-    {
+    element->ForEachClass([&](const std::string& cls) {
         auto it = byClass.find(cls);
         if (it != byClass.end())
             take(it->second);
-    }
+    });
     auto it = byTag.find(element->Tag());
     if (it != byTag.end())
         take(it->second);

@@ -3,7 +3,10 @@
 // scrolling ancestors (Box::scrollY) to get window client coordinates.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace html_engine {
@@ -20,13 +23,24 @@ struct Rect
 };
 
 // One piece of text on one line; its font and colour are those of `style` (the element the text
-// belongs to, an inline element or the block itself).
+// belongs to, an inline element or the block itself). The characters are read from the text node they
+// come from (`source`), without a copy, unless layout changed them (white space joined or collapsed);
+// a line cut short ends with "…". Read only while the layout that made the run is current.
 struct TextRun
 {
     Rect rect;               // the run's box: x, top of the text, measured width, font height
     int baseline = 0;        // y of the baseline
-    std::wstring text;
+    bool ellipsis = false;   // "…" follows the characters
     const Node* style = nullptr;
+    const Node* source = nullptr;            // the text node; null: the characters are `own`
+    uint32_t offset = 0, length = 0;         // the characters in the source's text
+    std::unique_ptr<std::wstring> own;
+
+    // The characters drawn.
+    std::wstring Text() const;
+    // The same without a copy when the run is a plain piece of its source: the result points into the
+    // source's text, else into `scratch`.
+    std::wstring_view View(std::wstring& scratch) const;
 };
 
 struct Box

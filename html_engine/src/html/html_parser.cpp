@@ -412,7 +412,7 @@ void Serialize(const Node* node, std::wstring& out)
     for (const auto& a : node->Attributes())
     {
         out += L' ';
-        out += std::wstring(a.first.begin(), a.first.end());
+        out += std::wstring(a.first->begin(), a.first->end());
         out += L"=\"";
         Escape(a.second, true, out);
         out += L'"';

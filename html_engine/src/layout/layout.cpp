@@ -118,6 +118,9 @@ struct Item
     const Node* owner;   // the element whose style the text takes (inline element or the block)
     Node* atom = nullptr;
     bool canWrap = true; // for spaces: a line may break here
+    const Node* source = nullptr;   // words: the text node that holds `text` from `offset` on, if any
+    size_t offset = 0;
+    bool ellipsis = false;          // a word cut short: "…" follows the text
 };
 
 class Layouter
@@ -634,7 +637,7 @@ private:
     {
         if (n->IsText())
         {
-            SplitText(n->Text(), owner, items);
+            SplitText(n, owner, items);
             return;
         }
         if (IsHiddenElement(n) || IsOutOfFlow(n))
@@ -655,8 +658,19 @@ private:
             Flatten(c, n, items);
     }
 
-    void SplitText(const std::wstring& text, const Node* owner, std::vector<Item>& items)
+    // A word that is a piece of the text node's text: layout keeps where it came from, so that its run
+    // reads the characters there.
+    static Item Piece(const Node* source, size_t offset, size_t length, const Node* owner)
     {
+        Item it{Item::Word, source->Text().substr(offset, length), owner};
+        it.source = source;
+        it.offset = offset;
+        return it;
+    }
+
+    void SplitText(const Node* source, const Node* owner, std::vector<Item>& items)
+    {
+        const std::wstring& text = source->Text();
         const ComputedStyle& s = StyleOf(owner);
         if (s.whiteSpace == WhiteSpace::Pre)
         {
@@ -665,11 +679,11 @@ private:
             {
                 if (i == text.size() || text[i] == L'\n')
                 {
-                    std::wstring line = text.substr(start, i - start);
-                    if (!line.empty() && line.back() == L'\r')
-                        line.pop_back();
-                    if (!line.empty())
-                        items.push_back(Item{Item::Word, line, owner});
+                    size_t end = i;
+                    if (end > start && text[end - 1] == L'\r')
+                        --end;
+                    if (end > start)
+                        items.push_back(Piece(source, start, end - start, owner));
                     if (i < text.size())
                         items.push_back(Item{Item::Break, std::wstring(), owner});
                     start = i + 1;
@@ -680,25 +694,42 @@ private:
         bool wrap = s.whiteSpace == WhiteSpace::Normal;
         if (!wrap)
         {
-            // Text that never wraps is measured as one piece, its inner white space collapsed.
+            // Text that never wraps is measured as one piece, its inner white space collapsed. When that
+            // changes nothing, the piece is the text from its first to its last character.
             std::wstring collapsed;
             bool space = false;
-            for (wchar_t c : text)
+            bool plain = true;       // every inner white space is one plain space
+            size_t first = 0, spaces = 0;
+            for (size_t i = 0; i < text.size(); ++i)
             {
+                const wchar_t c = text[i];
                 if (IsSpace(c))
+                {
                     space = true;
+                    ++spaces;
+                    plain = plain && c == L' ';
+                }
                 else
                 {
                     if (space && !collapsed.empty())
+                    {
                         collapsed += L' ';
+                        plain = plain && spaces == 1;
+                    }
                     else if (space && (items.empty() || items.back().kind != Item::Space))
                         items.push_back(Item{Item::Space, L" ", owner, nullptr, false});
+                    if (collapsed.empty())
+                    {
+                        first = i;
+                        plain = true;
+                    }
                     space = false;
+                    spaces = 0;
                     collapsed += c;
                 }
             }
             if (!collapsed.empty())
-                items.push_back(Item{Item::Word, collapsed, owner});
+                items.push_back(plain ? Piece(source, first, collapsed.size(), owner) : Item{Item::Word, collapsed, owner});
             if (space && !collapsed.empty())
                 items.push_back(Item{Item::Space, L" ", owner, nullptr, false});
             if (collapsed.empty() && space && (items.empty() || items.back().kind != Item::Space))
@@ -723,7 +754,7 @@ private:
             size_t start = i;
             while (i < text.size() && !IsSpace(text[i]))
                 ++i;
-            items.push_back(Item{Item::Word, text.substr(start, i - start), owner});
+            items.push_back(Piece(source, start, i - start, owner));
         }
     }
 
@@ -946,7 +977,7 @@ private:
             const VerticalMetrics& m = metrics[i];
             if (open && open->style == it.owner && x >= openEnd && x - openEnd <= SpaceWidth(it.owner))
             {
-                open->text += (x > openEnd ? L" " : L"") + it.text;
+                ExtendRun(*open, it, x > openEnd);
                 open->rect.w = x + p.width - open->rect.x;
             }
             else
@@ -954,8 +985,8 @@ private:
                 TextRun run;
                 run.rect = Rect{x, baseline - m.ascent, p.width, m.fontHeight};
                 run.baseline = baseline;
-                run.text = it.text;
                 run.style = it.owner;
+                StartRun(run, it);
                 container->box.runs.push_back(std::move(run));
                 open = &container->box.runs.back();
             }
@@ -964,6 +995,44 @@ private:
                 Unite(o, Rect{x, baseline - m.above, p.width, m.above + m.below});
         }
         lastLineBottom_ = top + above + below;
+    }
+
+    // The run's characters are the item's: a piece of its source when it has one.
+    static void StartRun(TextRun& run, const Item& it)
+    {
+        if (it.source)
+        {
+            run.source = it.source;
+            run.offset = static_cast<uint32_t>(it.offset);
+            run.length = static_cast<uint32_t>(it.text.size());
+        }
+        else
+            run.own = std::make_unique<std::wstring>(it.text);
+        run.ellipsis = it.ellipsis;
+    }
+
+    // The item's word after the run's characters, with a space between them when `spaced`. The run stays
+    // a piece of its source while the two lie next to each other there with one plain space between.
+    static void ExtendRun(TextRun& run, const Item& it, bool spaced)
+    {
+        const uint32_t gap = spaced ? 1 : 0;
+        const size_t end = size_t(run.offset) + run.length;
+        if (run.source && !run.ellipsis && it.source == run.source && it.offset == end + gap &&
+            (!spaced || run.source->Text()[end] == L' '))
+        {
+            run.length += gap + static_cast<uint32_t>(it.text.size());
+        }
+        else
+        {
+            std::wstring text = run.Text();
+            if (spaced)
+                text += L' ';
+            text += it.text;
+            run.own = std::make_unique<std::wstring>(std::move(text));
+            run.source = nullptr;
+            run.offset = run.length = 0;
+        }
+        run.ellipsis = it.ellipsis;
     }
 
     // Drops what does not fit and ends the last visible text with "…"; returns the new line width.
@@ -996,9 +1065,12 @@ private:
                     else
                         hi = mid - 1;
                 }
-                cutItems_.push_back(Item{Item::Word, it.text.substr(0, lo) + kEllipsis, it.owner});
+                Item cut = it;
+                cut.text = it.text.substr(0, lo);
+                cut.ellipsis = true;
+                cutItems_.push_back(cut);
                 p.item = &cutItems_.back();
-                p.width = TextWidth(font, cutItems_.back().text);
+                p.width = TextWidth(font, cut.text + kEllipsis);
                 kept.push_back(p);
                 end = p.x + p.width;
             }

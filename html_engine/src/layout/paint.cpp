@@ -73,7 +73,8 @@ public:
                 const ComputedStyle* rs = run.style ? run.style->Style() : nullptr;
                 if (!rs || rs->visibility != Visibility::Visible)
                     continue;
-                painter_.DrawText(run.rect.x, run.rect.y - childDy, rs->font, rs->color, run.text.data(), run.text.size());
+                const std::wstring_view text = run.View(scratch_);
+                painter_.DrawText(run.rect.x, run.rect.y - childDy, rs->font, rs->color, text.data(), text.size());
             }
         // The children of a stacked box that meet the area being painted are found by position, so a long
         // scrolled list costs only its visible lines.
@@ -169,6 +170,7 @@ private:
     Document& document_;
     Painter& painter_;
     std::vector<Rect> clips_;   // the area being painted, narrowed by each clipping box entered
+    std::wstring scratch_;      // the characters of a run cut short
 };
 
 }  // namespace
