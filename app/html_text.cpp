@@ -10,19 +10,5 @@ std::wstring EscapeHtml(const std::wstring& text)
 
 void AppendEscapedHtml(std::wstring& out, const std::wstring& text)
 {
-    size_t plain = 0;   // the start of the characters not yet written
-    for (size_t i = 0; i < text.size(); ++i) {
-        const wchar_t* reference = nullptr;
-        switch (text[i]) {
-        case L'&': reference = L"&amp;"; break;
-        case L'<': reference = L"&lt;"; break;
-        case L'>': reference = L"&gt;"; break;
-        case L'"': reference = L"&quot;"; break;
-        default: continue;
-        }
-        out.append(text, plain, i - plain);
-        out += reference;
-        plain = i + 1;
-    }
-    out.append(text, plain, std::wstring::npos);
+    WriteEscapedHtml(text, [&out](const wchar_t* data, size_t length) { out.append(data, length); });
 }

@@ -1,7 +1,7 @@
 #include "app/results_list.h"
 
 #include "app/result_fragments.h"
-#include "gui_framework/jquery/jquery.h"
+#include "gui_framework/jquery/byte_buffer.h"
 
 void WriteSearchResults(ElementList& list, const std::vector<RemovalTool::FoundProductRow>& products,
                         const RemovalTool::FoundFiles& files, const RemovalTool::FoundRegistryEntries& entries,
@@ -9,5 +9,10 @@ void WriteSearchResults(ElementList& list, const std::vector<RemovalTool::FoundP
 {
     for (const htmlayout::dom::element& item : list)
         ClearElementText(item);
-    jquery::append(SearchResultsFragment(products, files, entries, translate), list);
+    // What jquery::append hands the engine, written as UTF-8 in the first place: many thousand lines
+    // are not built twice.
+    ByteBuffer html;
+    AppendSearchResultsUtf8(html, products, files, entries, translate);
+    for (const htmlayout::dom::element& item : list)
+        SetElementHtml(item, html.Terminate(), static_cast<unsigned>(html.Length()), ENGINE_SIH_APPEND_AFTER_LAST);
 }

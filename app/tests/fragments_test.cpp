@@ -7,6 +7,7 @@
 #include "app/html_text.h"
 #include "app/installer_error_text.h"
 #include "app/result_fragments.h"
+#include "gui_framework/jquery/byte_buffer.h"
 
 namespace
 {
@@ -53,6 +54,25 @@ TEST(ResultFragments, PathLinesAreWhatTheirFormatPatternGives)
     for (const std::wstring& path : paths)
         expected += (boost::wformat(L"<p class=\"path\">%1%</p>") % EscapeHtml(path)).str();
     EXPECT_EQ(expected, SearchResultsFragment({}, paths, {}, Same));
+}
+
+TEST(ResultFragments, TheUtf8TextIsTheWideTextAsTheEngineGetsIt)
+{
+    const std::vector<RemovalTool::FoundProductRow> rows = {{L"Velk PDF 7", L"{C}", L"7.0"}};
+    const std::vector<std::wstring> files = {L"C:\\\x00E9\x20AC\xD83D\xDE00&.txt", L"C:\\a"};
+    const std::vector<std::wstring> entries = {L"HKEY_CURRENT_USER\\X\\=\"<v>\""};
+    for (int parts = 0; parts < 8; ++parts) {
+        const auto& r = parts & 1 ? rows : std::vector<RemovalTool::FoundProductRow>();
+        const auto& f = parts & 2 ? files : std::vector<std::wstring>();
+        const auto& e = parts & 4 ? entries : std::vector<std::wstring>();
+        const std::wstring wide = SearchResultsFragment(r, f, e, Marked);
+        ByteBuffer expected, utf8;
+        AppendUtf8(wide.data(), wide.size(), expected);
+        AppendSearchResultsUtf8(utf8, r, f, e, Marked);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(expected.Data()), expected.Length()),
+                  std::string(reinterpret_cast<const char*>(utf8.Data()), utf8.Length()))
+            << "lists " << parts;
+    }
 }
 
 TEST(ResultFragments, MachineDataIsEscapedLabelsAreNot)
