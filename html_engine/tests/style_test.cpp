@@ -128,6 +128,26 @@ TEST(StateSelectors, AStateChangeReachesTheDescendantsThatDependOnIt)
     EXPECT_EQ(fresh.Style(fresh.Find("#a"), "color"), L"#000001");
 }
 
+TEST(SiblingStyles, OnlyAlikeSiblingsShareAStyle)
+{
+    TestPage page;
+    page.files[L"/s.css"] =
+        "p { color: #000001 } p.x { color: #000002 } p[title=a] { color: #000003 } p:hover { color: #000004 }"
+        "li { color: #000001 } li:last-child { color: #000006 }";
+    // Siblings without ids, each like the one before it but for one thing.
+    page.Load("<link rel=stylesheet href=s.css><div id=list><p>1</p><p>2</p><p class=x>3</p><p title=a>4</p>"
+              "<p>5</p><p>6</p><p style='color: #000005'>7</p><span>8</span></div><ul><li>1</li><li>2</li></ul>");
+    std::vector<HELEMENT> elements = page.FindAll("#list > *");
+    ASSERT_EQ(elements.size(), 8u);
+    EngineSetElementState(elements[5], ENGINE_STATE_HOVER, 0, TRUE);
+    for (HELEMENT li : page.FindAll("li"))
+        elements.push_back(li);
+    const wchar_t* expected[] = {L"#000001", L"#000001", L"#000002", L"#000003", L"#000001",
+                                 L"#000004", L"#000005", L"#000000", L"#000001", L"#000006"};
+    for (size_t i = 0; i < elements.size(); ++i)
+        EXPECT_EQ(page.Style(elements[i], "color"), expected[i]) << "element " << i;
+}
+
 TEST(MediaVariables, SwitchTheRules)
 {
     TestPage page;

@@ -58,6 +58,14 @@ bool IsState(PseudoClass p)
     }
 }
 
+bool TestsPlace(const ComplexSelector& selector)
+{
+    for (PseudoClass p : selector.Subject().pseudos)
+        if (!IsState(p) && p != PseudoClass::Never)
+            return true;
+    return false;
+}
+
 bool TestsStateOfAncestor(const ComplexSelector& selector)
 {
     for (size_t i = 0; i + 1 < selector.parts.size(); ++i)
@@ -120,6 +128,7 @@ void StyleResolver::SetSheets(std::vector<std::shared_ptr<StyleSheet>> sheets,
     main_ = Index();
     sets_.clear();
     statesOnAncestors_ = false;
+    structural_ = false;
     size_t order = 0;
     auto addSheet = [&](const StyleSheet& sheet) {
         for (const StyleRule& rule : sheet.rules)
@@ -135,12 +144,19 @@ void StyleResolver::SetSheets(std::vector<std::shared_ptr<StyleSheet>> sheets,
             {
                 index.Add(Entry{&sel, &rule, sel.specificity, order});
                 statesOnAncestors_ = statesOnAncestors_ || TestsStateOfAncestor(sel);
+                structural_ = structural_ || TestsPlace(sel);
             }
         }
     };
     addSheet(DefaultSheet());
     for (const auto& sheet : sheets_)
         addSheet(*sheet);
+}
+
+bool StyleResolver::SameStyle(const Node& a, const Node& b) const
+{
+    return !structural_ && &a.Tag() == &b.Tag() && a.State() == b.State() && a.RuntimeStyles().empty() &&
+           b.RuntimeStyles().empty() && a.Attributes() == b.Attributes() && !a.Attribute("style");
 }
 
 std::shared_ptr<const ComputedStyle> StyleResolver::Compute(const Node* element,

@@ -226,7 +226,7 @@ void Document::RequestRepaint()
     }
 }
 
-void Document::Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& parent, bool force)
+void Document::Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& parent, bool force, const Node* like)
 {
     if (node->IsText())
     {
@@ -235,7 +235,8 @@ void Document::Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& p
     }
     if (force || node->styleDirty)
     {
-        std::shared_ptr<const ComputedStyle> style = resolver_.Compute(node, parent);
+        std::shared_ptr<const ComputedStyle> style =
+            like && resolver_.SameStyle(*like, *node) ? like->SharedStyle() : resolver_.Compute(node, parent);
         const ComputedStyle* old = node->Style();
         if (!old || (old != style.get() && !SameLayout(*old, *style)))
             layoutDirty_ = true;
@@ -245,9 +246,20 @@ void Document::Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& p
     }
     node->styleDirty = false;
     if (force || node->descendantStyleDirty)
-        for (Node* c : node->Children())
-            Restyle(c, node->SharedStyle(), force);
+        RestyleChildren(node, force);
     node->descendantStyleDirty = false;
+}
+
+void Document::RestyleChildren(Node* node, bool force)
+{
+    // A child may take the style of the element child before it: the lines of a long list are styled once.
+    const Node* previous = nullptr;
+    for (Node* c : node->Children())
+    {
+        Restyle(c, node->SharedStyle(), force, previous);
+        if (c->IsElement())
+            previous = c->Style() && !c->stateStyleDirty ? c : nullptr;
+    }
 }
 
 void Document::UpdateStyles()
@@ -261,7 +273,7 @@ void Document::UpdateStyles()
         force = true;
     }
     if (force || root_->styleDirty || root_->descendantStyleDirty)
-        Restyle(root_, nullptr, force);
+        Restyle(root_, nullptr, force, nullptr);
     RestyleStates();
 }
 
@@ -306,8 +318,7 @@ void Document::RestyleStates()
         n->stateStyleDirty = false;
         // The subtree inherits from the element's style and may match selectors on its state.
         if (changed || resolver_.StatesTestedOnAncestors())
-            for (Node* c : n->Children())
-                Restyle(c, n->SharedStyle(), true);
+            RestyleChildren(n, true);
     }
     ReleaseStateRestyles();
 }

@@ -93,7 +93,10 @@ private:
     void AddSheet(std::shared_ptr<StyleSheet> sheet, std::vector<std::shared_ptr<StyleSheet>>& into, int depth);
     void RequestImage(const std::wstring& url, Node* principal);
     bool Request(const std::wstring& uri, unsigned type, Node* principal, std::vector<uint8_t>& data);
-    void Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& parent, bool force);
+    // `like`: an element before it among its siblings, whose style it takes when the resolver finds the
+    // two alike.
+    void Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& parent, bool force, const Node* like);
+    void RestyleChildren(Node* node, bool force);
     void RestyleStates();
     void ReleaseStateRestyles();
     void RunLayout(int width, int height);

@@ -694,46 +694,38 @@ private:
         bool wrap = s.whiteSpace == WhiteSpace::Normal;
         if (!wrap)
         {
-            // Text that never wraps is measured as one piece, its inner white space collapsed. When that
-            // changes nothing, the piece is the text from its first to its last character.
-            std::wstring collapsed;
-            bool space = false;
-            bool plain = true;       // every inner white space is one plain space
-            size_t first = 0, spaces = 0;
-            for (size_t i = 0; i < text.size(); ++i)
+            // Text that never wraps is measured as one piece, its inner white space collapsed; white space
+            // before and after it is a space where no line may break.
+            const Item space{Item::Space, L" ", owner, nullptr, false};
+            const size_t first = std::find_if_not(text.begin(), text.end(), IsSpace) - text.begin();
+            if (first == text.size())
             {
-                const wchar_t c = text[i];
-                if (IsSpace(c))
-                {
-                    space = true;
-                    ++spaces;
-                    plain = plain && c == L' ';
-                }
-                else
-                {
-                    if (space && !collapsed.empty())
-                    {
-                        collapsed += L' ';
-                        plain = plain && spaces == 1;
-                    }
-                    else if (space && (items.empty() || items.back().kind != Item::Space))
-                        items.push_back(Item{Item::Space, L" ", owner, nullptr, false});
-                    if (collapsed.empty())
-                    {
-                        first = i;
-                        plain = true;
-                    }
-                    space = false;
-                    spaces = 0;
-                    collapsed += c;
-                }
+                if (!text.empty() && (items.empty() || items.back().kind != Item::Space))
+                    items.push_back(space);
+                return;
             }
-            if (!collapsed.empty())
-                items.push_back(plain ? Piece(source, first, collapsed.size(), owner) : Item{Item::Word, collapsed, owner});
-            if (space && !collapsed.empty())
-                items.push_back(Item{Item::Space, L" ", owner, nullptr, false});
-            if (collapsed.empty() && space && (items.empty() || items.back().kind != Item::Space))
-                items.push_back(Item{Item::Space, L" ", owner, nullptr, false});
+            const size_t end = text.rend() - std::find_if_not(text.rbegin(), text.rend(), IsSpace);
+            if (first > 0 && (items.empty() || items.back().kind != Item::Space))
+                items.push_back(space);
+            // When collapsing changes nothing, the piece is the text from its first to its last character.
+            bool plain = true;
+            for (size_t i = first; plain && i < end; ++i)
+                plain = !IsSpace(text[i]) || (text[i] == L' ' && !IsSpace(text[i + 1]));
+            if (plain)
+                items.push_back(Piece(source, first, end - first, owner));
+            else
+            {
+                std::wstring collapsed;
+                collapsed.reserve(end - first);
+                for (size_t i = first; i < end; ++i)
+                    if (!IsSpace(text[i]))
+                        collapsed += text[i];
+                    else if (!IsSpace(text[i + 1]))
+                        collapsed += L' ';
+                items.push_back(Item{Item::Word, collapsed, owner});
+            }
+            if (end < text.size())
+                items.push_back(space);
             return;
         }
         size_t i = 0;
