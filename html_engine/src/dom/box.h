@@ -43,14 +43,17 @@ struct TextRun
     std::wstring_view View(std::wstring& scratch) const;
 };
 
+// Kept for every element: its members are ordered so that the box packs tightly.
 struct Box
 {
-    bool laidOut = false;         // false: not rendered (display none, collapsed, inside a closed select)
     Rect border;                  // border box
-    int borderTop = 0, borderRight = 0, borderBottom = 0, borderLeft = 0;
-    int paddingTop = 0, paddingRight = 0, paddingBottom = 0, paddingLeft = 0;
+    // Border widths and paddings, within kMaxEdge (layout keeps them there).
+    int16_t borderTop = 0, borderRight = 0, borderBottom = 0, borderLeft = 0;
+    int16_t paddingTop = 0, paddingRight = 0, paddingBottom = 0, paddingLeft = 0;
+    static constexpr int kMaxEdge = 32767;
     int contentHeight = 0;        // height of the laid out content (for scroll containers)
     int scrollY = 0;              // vertical scroll offset of a scroll container
+    bool laidOut = false;         // false: not rendered (display none, collapsed, inside a closed select)
     bool scrolls = false;         // a vertical scroll container (overflow auto/scroll/hidden)
     bool clips = false;           // content is clipped to the padding box
     bool contained = false;       // nothing of the subtree is painted or hit outside the border box

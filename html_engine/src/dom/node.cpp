@@ -29,9 +29,9 @@ class ElementNode final : public ElementBox, public Node
 {
 public:
     explicit ElementNode(const std::string& tag) : Node(false, tag, storage) {}
-    ~ElementNode() { DropChildren(children); }
+    ~ElementNode() { DropChildren(children.begin(), children.end()); }
 
-    std::vector<Node*> children;
+    ChildList children;
     AttributeList attributes;
     std::unique_ptr<ElementExtras> extras;
     std::shared_ptr<const ComputedStyle> style;
@@ -67,9 +67,9 @@ public:
 ElementNode* AsElement(Node* node) { return node->IsElement() ? static_cast<ElementNode*>(node) : nullptr; }
 const ElementNode* AsElement(const Node* node) { return node->IsElement() ? static_cast<const ElementNode*>(node) : nullptr; }
 
-const std::vector<Node*>& NoChildren()
+const ChildList& NoChildren()
 {
-    static const std::vector<Node*> none;
+    static const ChildList none;
     return none;
 }
 
@@ -77,14 +77,13 @@ const std::vector<Node*>& NoChildren()
 
 Node::Node(bool isText, const std::string& tag, Box& layoutBox) : isText_(isText), box(layoutBox), tag_(&tag) {}
 
-void Node::DropChildren(std::vector<Node*>& children)
+void Node::DropChildren(Node* const* first, Node* const* last)
 {
-    for (Node* c : children)
+    for (; first != last; ++first)
     {
-        c->parent_ = nullptr;
-        c->Release();
+        (*first)->parent_ = nullptr;
+        (*first)->Release();
     }
-    children.clear();
 }
 
 Node* Node::CreateElement(const std::string& tag)
@@ -205,7 +204,7 @@ bool Node::HasClass(const std::string& name) const
     return found;
 }
 
-const std::vector<Node*>& Node::Children() const
+const ChildList& Node::Children() const
 {
     const ElementNode* e = AsElement(this);
     return e ? e->children : NoChildren();
@@ -252,7 +251,7 @@ void Node::InsertChild(size_t index, Node* child)
     }
     if (index > e->children.size())
         index = e->children.size();
-    e->children.insert(e->children.begin() + static_cast<std::ptrdiff_t>(index), child);
+    e->children.Insert(index, &child, 1);
     child->parent_ = this;
     InvalidateStyle(child);
     InvalidateLayout(this);
@@ -265,7 +264,7 @@ void Node::AdoptChildren(size_t index, const std::vector<Node*>& nodes)
         return;
     if (index > e->children.size())
         index = e->children.size();
-    e->children.insert(e->children.begin() + static_cast<std::ptrdiff_t>(index), nodes.begin(), nodes.end());
+    e->children.Insert(index, nodes.data(), nodes.size());
     for (Node* n : nodes)
     {
         n->parent_ = this;
@@ -279,10 +278,10 @@ void Node::Detach()
     Node* parent = parent_;
     if (!parent)
         return;
-    auto& siblings = static_cast<ElementNode*>(parent)->children;
+    ChildList& siblings = static_cast<ElementNode*>(parent)->children;
     auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it != siblings.end())
-        siblings.erase(it);
+        siblings.Erase(static_cast<size_t>(it - siblings.begin()));
     parent_ = nullptr;
     InvalidateLayout(parent);
     Release();
@@ -293,9 +292,8 @@ void Node::RemoveAllChildren()
     ElementNode* e = AsElement(this);
     if (!e)
         return;
-    std::vector<Node*> old;
-    old.swap(e->children);
-    DropChildren(old);
+    const std::vector<Node*> old = e->children.Take();
+    DropChildren(old.data(), old.data() + old.size());
     InvalidateLayout(this);
 }
 
@@ -305,7 +303,7 @@ std::vector<Node*> Node::TakeChildren()
     ElementNode* e = AsElement(this);
     if (!e)
         return taken;
-    taken.swap(e->children);
+    taken = e->children.Take();
     for (Node* c : taken)
         c->parent_ = nullptr;
     InvalidateLayout(this);

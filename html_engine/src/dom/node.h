@@ -7,6 +7,7 @@
 #pragma once
 
 #include "html_engine/src/dom/box.h"
+#include "html_engine/src/dom/child_list.h"
 #include "html_engine/src/dom/utf.h"
 
 #include <atomic>
@@ -64,7 +65,7 @@ public:
 
     // Tree.
     Node* Parent() const { return parent_; }
-    const std::vector<Node*>& Children() const;
+    const ChildList& Children() const;
     size_t ElementChildCount() const;
     Node* ElementChild(size_t n) const;        // null when out of range
     size_t IndexInParent() const;             // among all children
@@ -106,7 +107,7 @@ protected:
     Node(bool isText, const std::string& tag, Box& box);
     ~Node() = default;
     // Releases each child as its parent.
-    static void DropChildren(std::vector<Node*>& children);
+    static void DropChildren(Node* const* first, Node* const* last);
 
 private:
     void UpdateId(const std::string& name);

@@ -92,14 +92,20 @@ struct Edges
     int Vertical() const { return border[0] + border[2] + padding[0] + padding[2]; }
 };
 
+// Border widths and paddings as a box keeps them.
+int EdgeWithinBox(int width)
+{
+    return std::max(-Box::kMaxEdge, std::min(width, Box::kMaxEdge));
+}
+
 Edges ResolveEdges(const ComputedStyle& s, int reference)
 {
     Edges e;
     for (int i = 0; i < 4; ++i)
     {
         e.margin[i] = s.margin[i].Resolve(reference, 0);
-        e.padding[i] = s.padding[i].Resolve(reference, 0);
-        e.border[i] = s.borderVisible[i] ? s.borderWidth[i] : 0;
+        e.padding[i] = EdgeWithinBox(s.padding[i].Resolve(reference, 0));
+        e.border[i] = s.borderVisible[i] ? EdgeWithinBox(s.borderWidth[i]) : 0;
     }
     return e;
 }
@@ -307,14 +313,14 @@ private:
         b.laidOut = true;
         b.runs.clear();
         Edges e = ResolveEdges(s, availWidth);
-        b.borderTop = e.border[0];
-        b.borderRight = e.border[1];
-        b.borderBottom = e.border[2];
-        b.borderLeft = e.border[3];
-        b.paddingTop = e.padding[0];
-        b.paddingRight = e.padding[1];
-        b.paddingBottom = e.padding[2];
-        b.paddingLeft = e.padding[3];
+        b.borderTop = static_cast<int16_t>(e.border[0]);
+        b.borderRight = static_cast<int16_t>(e.border[1]);
+        b.borderBottom = static_cast<int16_t>(e.border[2]);
+        b.borderLeft = static_cast<int16_t>(e.border[3]);
+        b.paddingTop = static_cast<int16_t>(e.padding[0]);
+        b.paddingRight = static_cast<int16_t>(e.padding[1]);
+        b.paddingBottom = static_cast<int16_t>(e.padding[2]);
+        b.paddingLeft = static_cast<int16_t>(e.padding[3]);
         const int hFrame = e.Horizontal();
         const int vFrame = e.Vertical();
         const bool isImage = n->Tag() == "img";
