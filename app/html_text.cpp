@@ -4,14 +4,11 @@ std::wstring EscapeHtml(const std::wstring& text)
 {
     std::wstring escaped;
     escaped.reserve(text.size());
-    for (wchar_t c : text) {
-        switch (c) {
-        case L'&': escaped += L"&amp;"; break;
-        case L'<': escaped += L"&lt;"; break;
-        case L'>': escaped += L"&gt;"; break;
-        case L'"': escaped += L"&quot;"; break;
-        default: escaped += c; break;
-        }
-    }
+    AppendEscapedHtml(escaped, text);
     return escaped;
+}
+
+void AppendEscapedHtml(std::wstring& out, const std::wstring& text)
+{
+    WriteEscapedHtml(text, [&out](const wchar_t* data, size_t length) { out.append(data, length); });
 }

@@ -8,6 +8,7 @@
 #include "app/confirm_exit_view.h"
 #include "app/error_view.h"
 #include "app/result_fragments.h"
+#include "app/results_list.h"
 #include "app/view_holder_impl.h"
 #include "app/worker_threads.h"
 #include "gui_framework/html_dialog.h"
@@ -232,13 +233,14 @@ void MainFrame::OnOperationFailed(bool removal, const std::wstring& text)
 void MainFrame::ShowSearchResults()
 {
     ElementList list = select(kRemoveList);
-    for (const htmlayout::dom::element& item : list)
-        ClearElementText(item);
     const TranslateFunction translate = boost::bind(&MainFrame::Translate, this, boost::placeholders::_1);
-    jquery::append(SearchResultsFragment(m_foundProducts, m_foundFiles, m_foundRegistryEntries, translate), list);
+    WriteSearchResults(list, m_foundProducts, m_foundFiles, m_foundRegistryEntries, translate);
     ReleaseElements(list);
+    const bool nothingFound = m_foundProducts.empty() && m_foundFiles.empty() && m_foundRegistryEntries.empty();
+    // The page holds the lines now, and the finder its own lists for a removal: the copies go.
+    ClearResults();
 
-    if (m_foundProducts.empty() && m_foundFiles.empty() && m_foundRegistryEntries.empty())
+    if (nothingFound)
         SetStateText(L"No references found.");
     else
         EnableElements(kRemoveAll, true);
@@ -256,9 +258,9 @@ void MainFrame::ShowNotDeletedFiles(const RemovalTool::FailedDeletions& failed)
 
 void MainFrame::ClearResults()
 {
-    m_foundFiles.clear();
-    m_foundProducts.clear();
-    m_foundRegistryEntries.clear();
+    RemovalTool::FoundFiles().swap(m_foundFiles);
+    std::vector<RemovalTool::FoundProductRow>().swap(m_foundProducts);
+    RemovalTool::FoundRegistryEntries().swap(m_foundRegistryEntries);
 }
 
 void MainFrame::EnableElements(const std::string& selector, bool enable)

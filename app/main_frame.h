@@ -40,8 +40,10 @@ public:
     // Any thread: a search (false) or removal (true) ended.
     void OnOperationFinished(bool removal, RemovalTool::FailedDeletions& failed);
 
+    // Writes the found lists into the page, then gives them up.
     void ShowSearchResults();
     void ShowNotDeletedFiles(const RemovalTool::FailedDeletions& failed);
+    // Empties the found lists and frees their storage.
     void ClearResults();
     void EnableElements(const std::string& selector, bool enable);
 

@@ -1,15 +1,23 @@
-// Scroll repaint of the main page's results list with 200 and with 20,000 result lines: one wheel step
-// (scroll offset changed, the list's area invalidated) followed by the synchronous repaint. Painting only
-// what is visible makes both cost the same. Runs under Wine with a display (Xvfb):
-//   html_scroll_bench.exe        (reads the pages from %VELK_TEST_DATA%\pages)
-// Prints the figures; the last line is "scroll repaint 20k/200 ratio: X".
+// Repaint of the main page's results list with 200 and with 20,000 result lines, in two windows at the
+// same place, the one measured raised first, measured in turns:
+//   html_scroll_bench.exe scroll   one wheel step (scroll offset changed, the list's area invalidated)
+//                                  and the synchronous repaint; four steps down, four up per turn
+//   html_scroll_bench.exe hover    the pointer moving from line to line of the list and out of it and
+//                                  back (hover states changed, restyled, repainted)
+// Painting, hit testing and restyling only what is visible makes both sizes cost the same. Runs under
+// Wine with a display (Xvfb) and reads the pages from %VELK_TEST_DATA%\pages. Prints the figures; the
+// last line is "scroll repaint 20k/200 ratio: X" or "list hover repaint 20k/200 ratio: X", the median
+// of the turns' ratios.
 #include "bench/bench_clock.h"
+#include "bench/paired_ratio.h"
 #include "html_engine/tests/win32/hosted_page.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,67 +25,100 @@ using namespace html_engine_gui_test;
 
 namespace {
 
+const int kRounds = 61;
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// Median milliseconds of one scroll step and its repaint; also prints the cost of a hover change (the
-// pointer moving from one button to the other, both repainted).
-double ScrollStep(int lines)
+// The main page in a window, its list holding `lines` result lines.
+class ListPage
 {
-    HostedPage page(L"removal-tool-dialog.htm");
-    std::string html;
-    html.reserve(size_t(lines) * 80);
-    for (int i = 0; i < lines; ++i)
-        html += "<p class=\"path\">C:\\Program Files\\Velk\\Velk PDF 7\\plugins\\component-" + std::to_string(i) +
-                ".dll</p>";
-    const double appendStart = Now();
-    EngineSetElementHtml(page.Find(".remove-list"), reinterpret_cast<const BYTE*>(html.data()), UINT(html.size()),
-                         ENGINE_SIH_APPEND_AFTER_LAST);
-    EngineUpdateWindow(page.Hwnd());
-    const double appendEnd = Now();
-    HostedPage::Pump();
+public:
+    explicit ListPage(int lines) : page_(L"removal-tool-dialog.htm")
+    {
+        std::string html;
+        html.reserve(size_t(lines) * 80);
+        for (int i = 0; i < lines; ++i)
+            html += "<p class=\"path\">C:\\Program Files\\Velk\\Velk PDF 7\\plugins\\component-" + std::to_string(i) +
+                    ".dll</p>";
+        EngineSetElementHtml(page_.Find(".remove-list"), reinterpret_cast<const BYTE*>(html.data()),
+                             UINT(html.size()), ENGINE_SIH_APPEND_AFTER_LAST);
+        EngineUpdateWindow(page_.Hwnd());
+        HostedPage::Pump();
+        list_ = page_.Rect(".remove-list");
+        heading_ = page_.Centre("h2");
+    }
 
-    POINT at = page.Centre(".remove-list");
-    ClientToScreen(page.Hwnd(), &at);
-    std::vector<double> steps;
-    for (int round = 0; round < 6; ++round) {
-        for (int i = 0; i < 40; ++i) {
-            const short delta = short((i < 20 ? -1 : 1) * WHEEL_DELTA);
-            const double start = Now();
-            SendMessageW(page.Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(delta)), MAKELPARAM(at.x, at.y));
-            UpdateWindow(page.Hwnd());
-            GdiFlush();
-            steps.push_back(Now() - start);
-        }
-    }
-    std::vector<double> hovers;
-    const POINT buttons[2] = {page.Centre("#find-reference"), page.Centre("#remove-all")};
-    for (int i = 0; i < 10; ++i) {
-        const POINT to = buttons[i % 2];
+    // Milliseconds per wheel step: four notches down, four up.
+    double ScrollTurn()
+    {
+        Raise();
+        POINT at{(list_.left + list_.right) / 2, (list_.top + list_.bottom) / 2};
+        ClientToScreen(page_.Hwnd(), &at);
         const double start = Now();
-        SendMessageW(page.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
-        UpdateWindow(page.Hwnd());
-        GdiFlush();
-        hovers.push_back(Now() - start);
+        for (int i = 0; i < 8; ++i) {
+            const short delta = short((i < 4 ? -1 : 1) * WHEEL_DELTA);
+            SendMessageW(page_.Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(delta)), MAKELPARAM(at.x, at.y));
+            UpdateWindow(page_.Hwnd());
+            GdiFlush();
+        }
+        return (Now() - start) / 8;
     }
-    std::sort(steps.begin(), steps.end());
-    const double median = steps[steps.size() / 2];
-    std::printf("%6d lines: hover change repaint median %.3f ms\n", lines, Median(hovers));
-    std::printf("%6d lines: append+layout+paint %.1f ms, scroll step repaint median %.3f ms (min %.3f, max %.3f, %zu steps)\n",
-                lines, appendEnd - appendStart, median, steps.front(), steps.back(), steps.size());
-    return median;
-}
+
+    // Milliseconds per pointer move: onto a line, onto another line, out of the list onto the heading,
+    // twice over.
+    double HoverTurn()
+    {
+        const POINT lineA{list_.left + 40, list_.top + 8};
+        const POINT lineB{list_.left + 60, list_.top + 70};
+        const POINT path[] = {lineA, lineB, heading_, lineA, lineB, heading_};
+        Raise();
+        const double start = Now();
+        for (const POINT& to : path) {
+            SendMessageW(page_.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
+            UpdateWindow(page_.Hwnd());
+            GdiFlush();
+        }
+        return (Now() - start) / 6;
+    }
+
+private:
+    // On top of the other window and fully painted, so that every measured repaint paints its whole area.
+    void Raise()
+    {
+        SetWindowPos(page_.Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        UpdateWindow(page_.Hwnd());
+        HostedPage::Pump();
+    }
+
+    HostedPage page_;
+    RECT list_{};
+    POINT heading_{};
+};
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    ScrollStep(200);   // warm-up: fonts, images, code paths
-    const double small = ScrollStep(200);
-    const double large = ScrollStep(20000);
-    std::printf("scroll repaint 20k/200 ratio: %.2f\n", small > 0 ? large / small : 0.0);
+    const bool hover = argc > 1 && std::strcmp(argv[1], "hover") == 0;
+    ListPage small(200);
+    ListPage large(20000);
+
+    auto turn = [hover](ListPage& page) { return hover ? page.HoverTurn() : page.ScrollTurn(); };
+    for (int i = 0; i < 3; ++i) {   // warm-up: fonts, images, code paths
+        turn(small);
+        turn(large);
+    }
+    const PairedRatio ratio = MeasureInTurns(kRounds, [&] { return turn(small); }, [&] { return turn(large); });
+    const char* what = hover ? "hover change" : "scroll step";
+    std::printf("%d turns of %d %ss each, 200 and 20,000 lines in turns\n", kRounds, hover ? 6 : 8, what);
+    std::printf("  200 lines: %s repaint median %.3f ms (min %.3f, max %.3f)\n", what, Median(ratio.a),
+                *std::min_element(ratio.a.begin(), ratio.a.end()), *std::max_element(ratio.a.begin(), ratio.a.end()));
+    std::printf("20000 lines: %s repaint median %.3f ms (min %.3f, max %.3f)\n", what, Median(ratio.b),
+                *std::min_element(ratio.b.begin(), ratio.b.end()), *std::max_element(ratio.b.begin(), ratio.b.end()));
+    std::printf("%s repaint 20k/200 ratio: %.2f\n", hover ? "list hover" : "scroll", ratio.median);
     return 0;
 }

@@ -43,3 +43,38 @@ function(velk_add_test)
     endif()
   endif()
 endfunction()
+
+# Benchmarks (tests labelled "bench") run only when the bench label is asked for: ctest -L bench, or
+# scripts/test.sh -L bench -V. A name filter alone (ctest -R html) or a plain run leaves them out.
+# Call velk_gate_benches() in a folder that registers benchmarks (anywhere in it): once the folder is
+# read, its tests labelled "bench" get a gate that CTest reads after them; the gate reads CTest's own
+# command line (/proc/self/cmdline) and marks them disabled unless a -L or --label-regex expression
+# matches "bench". Benchmarks run one at a time, alone, so that they do not weigh on each other's figures.
+set(VELK_TESTING_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+function(velk_gate_benches)
+  if(NOT VELK_RUN_TESTS)
+    return()
+  endif()
+  # The gate's folder is made now (not while the folder's end runs); its script once the tests are known.
+  add_subdirectory(${VELK_TESTING_DIR}/bench_gate ${CMAKE_CURRENT_BINARY_DIR}/bench_gate)
+  cmake_language(DEFER CALL velk_write_bench_gate)
+endfunction()
+
+function(velk_write_bench_gate)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  set(benches "")
+  foreach(test IN LISTS tests)
+    get_test_property(${test} LABELS labels)
+    if("bench" IN_LIST labels)
+      list(APPEND benches ${test})
+    endif()
+  endforeach()
+  set(VELK_GATED_BENCHES "")
+  if(benches)
+    set_tests_properties(${benches} PROPERTIES RUN_SERIAL TRUE)
+    list(JOIN benches " " VELK_GATED_BENCHES)
+  endif()
+  configure_file(${VELK_TESTING_DIR}/bench_gate/bench_gate.cmake.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/bench_gate/bench_gate.cmake @ONLY)
+endfunction()

@@ -1,9 +1,13 @@
 // The texts the tool writes into its pages: result lines, failure lines and installer error messages.
 #include <gtest/gtest.h>
 
+#include <boost/format.hpp>
+
 #include "app/error_view.h"
+#include "app/html_text.h"
 #include "app/installer_error_text.h"
 #include "app/result_fragments.h"
+#include "gui_framework/jquery/byte_buffer.h"
 
 namespace
 {
@@ -39,6 +43,36 @@ TEST(ResultFragments, SearchResultsWriteOnlyTheHeadersOfListsThatHaveEntries)
     std::wstring all = SearchResultsFragment({{L"M", L"C", L"V"}}, {L"F"}, {L"R"}, Same);
     EXPECT_LT(all.find(L"M found:"), all.find(L"Files and folders found:"));
     EXPECT_LT(all.find(L"Files and folders found:"), all.find(L"Registry keys found:"));
+}
+
+TEST(ResultFragments, PathLinesAreWhatTheirFormatPatternGives)
+{
+    // Values that a format pattern would treat specially, or that need escaping, or none.
+    const std::vector<std::wstring> paths = {L"C:\\100%\\a%1%b%%c\\", L"", L"%2%", L"&<>\"x\"", L"\x00E9\x20AC",
+                                             std::wstring(300, L'p')};
+    std::wstring expected = L"<p>Files and folders found:</p>";
+    for (const std::wstring& path : paths)
+        expected += (boost::wformat(L"<p class=\"path\">%1%</p>") % EscapeHtml(path)).str();
+    EXPECT_EQ(expected, SearchResultsFragment({}, paths, {}, Same));
+}
+
+TEST(ResultFragments, TheUtf8TextIsTheWideTextAsTheEngineGetsIt)
+{
+    const std::vector<RemovalTool::FoundProductRow> rows = {{L"Velk PDF 7", L"{C}", L"7.0"}};
+    const std::vector<std::wstring> files = {L"C:\\\x00E9\x20AC\xD83D\xDE00&.txt", L"C:\\a"};
+    const std::vector<std::wstring> entries = {L"HKEY_CURRENT_USER\\X\\=\"<v>\""};
+    for (int parts = 0; parts < 8; ++parts) {
+        const auto& r = parts & 1 ? rows : std::vector<RemovalTool::FoundProductRow>();
+        const auto& f = parts & 2 ? files : std::vector<std::wstring>();
+        const auto& e = parts & 4 ? entries : std::vector<std::wstring>();
+        const std::wstring wide = SearchResultsFragment(r, f, e, Marked);
+        ByteBuffer expected, utf8;
+        AppendUtf8(wide.data(), wide.size(), expected);
+        AppendSearchResultsUtf8(utf8, r, f, e, Marked);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(expected.Data()), expected.Length()),
+                  std::string(reinterpret_cast<const char*>(utf8.Data()), utf8.Length()))
+            << "lists " << parts;
+    }
 }
 
 TEST(ResultFragments, MachineDataIsEscapedLabelsAreNot)

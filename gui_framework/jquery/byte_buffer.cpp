@@ -34,6 +34,11 @@ unsigned char* ByteBuffer::Reserve(size_t count)
     return data_ + length_;
 }
 
+void ByteBuffer::Commit(size_t count)
+{
+    length_ += count < capacity_ - length_ ? count : capacity_ - length_;
+}
+
 void ByteBuffer::AppendByte(unsigned char byte)
 {
     Reserve(1)[0] = byte;
@@ -48,18 +53,26 @@ const unsigned char* ByteBuffer::Terminate()
 
 bool AppendUtf8(const wchar_t* units, size_t count, ByteBuffer& buffer)
 {
+    // The exact size first, so that a long fragment is written in one piece.
+    size_t bytes = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned code = static_cast<unsigned>(units[i]) & 0xFFFF;
+        bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : 3;
+    }
+    unsigned char* out = buffer.Reserve(bytes);
     for (size_t i = 0; i < count; ++i) {
         const unsigned code = static_cast<unsigned>(units[i]) & 0xFFFF;
         if (code < 0x80) {
-            buffer.AppendByte(static_cast<unsigned char>(code));
+            *out++ = static_cast<unsigned char>(code);
         } else if (code < 0x800) {
-            buffer.AppendByte(static_cast<unsigned char>(0xC0 | (code >> 6)));
-            buffer.AppendByte(static_cast<unsigned char>(0x80 | (code & 0x3F)));
+            *out++ = static_cast<unsigned char>(0xC0 | (code >> 6));
+            *out++ = static_cast<unsigned char>(0x80 | (code & 0x3F));
         } else {
-            buffer.AppendByte(static_cast<unsigned char>(0xE0 | (code >> 12)));
-            buffer.AppendByte(static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F)));
-            buffer.AppendByte(static_cast<unsigned char>(0x80 | (code & 0x3F)));
+            *out++ = static_cast<unsigned char>(0xE0 | (code >> 12));
+            *out++ = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (code & 0x3F));
         }
     }
+    buffer.Commit(bytes);
     return true;
 }

@@ -17,6 +17,8 @@ public:
     void AppendByte(unsigned char byte);
     // Makes room for count more bytes and answers where they go; the length does not change.
     unsigned char* Reserve(size_t count);
+    // Counts count bytes written into the room Reserve made.
+    void Commit(size_t count);
     // Puts a zero byte after the content (not counted in the length) and answers the data.
     const unsigned char* Terminate();
 

@@ -62,6 +62,51 @@ TEST(ElementReferences, CreatedElementIsHandedOverAndInsertedByIndex)
     EngineElementRelease(made);
 }
 
+TEST(ElementReferences, ChildrenKeepTheirOrderThroughInsertsMovesAndDetaches)
+{
+    TestPage page;
+    page.Load("<div id=list></div><div id=other><i>o</i></div>");
+    HELEMENT list = page.Find("#list");
+    std::vector<HELEMENT> made;
+    for (const wchar_t* text : {L"a", L"b", L"c", L"d", L"e"})
+    {
+        HELEMENT e = nullptr;
+        ASSERT_EQ(EngineCreateElement("b", text, &e), ENGINE_OK);
+        made.push_back(e);
+    }
+    struct Step
+    {
+        int element;        // index into made; -1: the other div's child
+        int index;          // insert at; -1: detach
+        const wchar_t* html;
+    };
+    const Step steps[] = {
+        {0, 0, L"<b>a</b>"},
+        {1, 0, L"<b>b</b><b>a</b>"},
+        {2, 1, L"<b>b</b><b>c</b><b>a</b>"},
+        {3, 3, L"<b>b</b><b>c</b><b>a</b><b>d</b>"},
+        {4, 2, L"<b>b</b><b>c</b><b>e</b><b>a</b><b>d</b>"},
+        {1, 4, L"<b>c</b><b>e</b><b>a</b><b>b</b><b>d</b>"},   // moved within the list
+        {4, -1, L"<b>c</b><b>a</b><b>b</b><b>d</b>"},
+        {-1, 0, L"<i>o</i><b>c</b><b>a</b><b>b</b><b>d</b>"},  // taken from the other div
+        {0, -1, L"<i>o</i><b>c</b><b>b</b><b>d</b>"},
+    };
+    for (const Step& step : steps)
+    {
+        HELEMENT e = step.element < 0 ? page.Find("#other > i") : made[size_t(step.element)];
+        if (step.index < 0)
+            EXPECT_EQ(EngineDetachElement(e), ENGINE_OK);
+        else
+            EXPECT_EQ(EngineInsertElement(e, list, UINT(step.index)), ENGINE_OK);
+        EXPECT_EQ(page.Html(list), step.html);
+    }
+    EXPECT_EQ(page.Html(page.Find("#other")), L"");
+    EngineSetElementHtml(list, reinterpret_cast<const BYTE*>("<u>x</u>"), 8, ENGINE_SIH_REPLACE_CONTENT);
+    EXPECT_EQ(page.Html(list), L"<u>x</u>");
+    for (HELEMENT e : made)
+        EngineElementRelease(e);
+}
+
 TEST(ElementAttributes, AbsentAndEmptyDiffer)
 {
     TestPage page;
@@ -191,6 +236,25 @@ TEST(Selection, DocumentOrderAndStopOnTrue)
     EXPECT_EQ(EngineMatchSelector(inner, "div", 2, &found), ENGINE_OK);
     EXPECT_EQ(found, all[0]);
     EngineElementRelease(found);
+}
+
+TEST(Selection, IdsAndClassesFollowTheirAttributes)
+{
+    TestPage page;
+    page.Load("<p id=old class=a>x</p><p>y</p>");
+    HELEMENT p = page.Find("#old");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(EngineSetAttribute(p, "ID", L"new"), ENGINE_OK);
+    EXPECT_EQ(page.FindAll("#old").size(), 0u);
+    EXPECT_EQ(page.Find("#new"), p);
+    EngineSetAttribute(p, "class", L"b  c");
+    EXPECT_EQ(page.FindAll(".a").size(), 0u);
+    EXPECT_EQ(page.Find(".c"), p);
+    EngineSetAttribute(p, "id", nullptr);
+    EXPECT_EQ(page.FindAll("#new").size(), 0u);
+    EXPECT_EQ(page.FindAll("[id]").size(), 0u);
+    EngineSetAttribute(p, "class", nullptr);
+    EXPECT_EQ(page.FindAll(".c").size(), 0u);
 }
 
 TEST(Selection, NoPageGivesNoRoot)

@@ -2,9 +2,13 @@
 // and descent 20% of the size; "normal" line height is the font size plus an eighth).
 #include "html_engine/src/api/window_state.h"
 #include "html_engine/src/dom/node.h"
+#include "html_engine/src/layout/paint.h"
+#include "html_engine/src/platform/platform.h"
 #include "html_engine/tests/test_page.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using html_engine_test::TestPage;
 
@@ -88,7 +92,7 @@ TEST_F(MainPage, RightAlignedTitleAndEllipsis)
     EngineMinContentHeight(page.Window(), 882);
     const auto& runs = NodeOf(page.Find("#title"))->box.runs;
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].text, L"Velk PDF Removal Tool");
+    EXPECT_EQ(runs[0].Text(), L"Velk PDF Removal Tool");
     EXPECT_EQ(runs[0].rect.right(), 583 + 215 - 0 - 5 * 0 + 0 - (215 - 210) + (215 - 210));   // ends at the right edge
     EXPECT_EQ(runs[0].rect.w, 21 * 10);
 
@@ -99,7 +103,7 @@ TEST_F(MainPage, RightAlignedTitleAndEllipsis)
     EngineMinContentHeight(page.Window(), 882);
     const auto& cut = NodeOf(page.Find("p.path"))->box.runs;
     ASSERT_EQ(cut.size(), 1u);
-    EXPECT_EQ(cut[0].text.back(), wchar_t(0x2026));
+    EXPECT_EQ(cut[0].Text().back(), wchar_t(0x2026));
     EXPECT_LE(cut[0].rect.w, 700);
     EXPECT_GT(cut[0].rect.w, 690);
 }
@@ -148,13 +152,61 @@ TEST(Layout, TextWrapsAtSpacesAndBreaks)
     EngineMinContentHeight(page.Window(), 300);
     const auto& runs = NodeOf(page.Find("#a"))->box.runs;
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0].text, L"aaaa bbbb");
-    EXPECT_EQ(runs[1].text, L"cccc");
+    EXPECT_EQ(runs[0].Text(), L"aaaa bbbb");
+    EXPECT_EQ(runs[1].Text(), L"cccc");
     EXPECT_EQ(runs[1].rect.y - runs[0].rect.y, 11);
     EXPECT_EQ(BoxOf(page, "#a").h, 22);
     EXPECT_EQ(BoxOf(page, "#b").h, 22);
     EXPECT_EQ(BoxOf(page, "#s").x, 10);       // after "x "
     EXPECT_EQ(BoxOf(page, "#s").w, 10);
+}
+
+TEST(Layout, RunsReadTheirCharactersFromTheTextUnlessLayoutChangedThem)
+{
+    struct Case
+    {
+        const char* html;
+        std::vector<std::wstring> texts;
+        std::vector<bool> pieces;   // the run reads its characters from its text node
+    };
+    const Case cases[] = {
+        {"<p id=t>aaaa bbbb</p>", {L"aaaa bbbb"}, {true}},
+        {"<p id=t>aaaa   bbbb\ncc</p>", {L"aaaa bbbb cc"}, {false}},   // white space joined
+        {"<p id=t style='white-space: nowrap'> C:\\a b\\c.dll </p>", {L"C:\\a b\\c.dll"}, {true}},
+        {"<p id=t style='white-space: nowrap'>a\tb</p>", {L"a b"}, {false}},
+        {"<p id=t style='white-space: pre'>ab\r\ncd</p>", {L"ab", L"cd"}, {true, true}},
+        {"<p id=t>aa<b>bb</b>c&amp;c</p>", {L"aa", L"bb", L"c&c"}, {true, true, true}},
+        {"<p id=t style='width: 50px'>aaaa bbbb cccc</p>", {L"aaaa bbbb", L"cccc"}, {true, true}},
+        {"<p id=t style='width: 50px; white-space: nowrap; overflow: hidden; text-overflow: ellipsis'>abcdefghijklmn</p>",
+         {L"abcdefghi\x2026"}, {true}},
+    };
+    for (const Case& c : cases)
+    {
+        TestPage page;
+        page.files[L"/s.css"] = "html { font-size: 10px } p { margin: 0; width: 300px }";
+        page.Load(std::string("<link rel=stylesheet href=s.css>") + c.html);
+        EngineMinContentHeight(page.Window(), 400);
+        const auto& runs = NodeOf(page.Find("#t"))->box.runs;
+        ASSERT_EQ(runs.size(), c.texts.size()) << c.html;
+        for (size_t i = 0; i < runs.size(); ++i)
+        {
+            EXPECT_EQ(runs[i].Text(), c.texts[i]) << c.html;
+            EXPECT_EQ(runs[i].source != nullptr, c.pieces[i]) << c.html;
+        }
+    }
+}
+
+TEST(Layout, ARunFollowsItsTextNode)
+{
+    TestPage page;
+    page.Load("<p id=t>first words</p>");
+    HELEMENT p = page.Find("#t");
+    EngineMinContentHeight(page.Window(), 400);
+    EngineSetElementHtml(p, reinterpret_cast<const BYTE*>("second"), 6, ENGINE_SIH_REPLACE_CONTENT);
+    EngineMinContentHeight(page.Window(), 400);
+    const auto& runs = NodeOf(p)->box.runs;
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].Text(), L"second");
 }
 
 TEST(Layout, VisibilityCollapseTakesNoSpace)
@@ -230,6 +282,114 @@ TEST(Layout, PaintOnlyStyleChangesKeepTheLayout)
     EngineMinContentHeight(page.Window(), 300);
     EXPECT_EQ(document->LayoutCount(), before + 1);
     EXPECT_EQ(NodeOf(a)->box.paddingLeft, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// What a paint draws: the texts, in order.
+class TextRecorder : public html_engine::Painter
+{
+public:
+    std::vector<std::wstring> texts;
+    void FillRect(const html_engine::Rect&, html_engine::Color) override {}
+    void DrawText(int, int, const html_engine::FontSpec&, html_engine::Color, const wchar_t* text, size_t length) override
+    {
+        texts.emplace_back(text, length);
+    }
+    void DrawImage(const html_engine::Image&, const html_engine::Rect&, const html_engine::Rect&) override {}
+    void PushClip(const html_engine::Rect&) override {}
+    void PopClip() override {}
+};
+
+std::wstring IdAt(TestPage& page, int x, int y)
+{
+    HELEMENT hit = nullptr;
+    if (EngineElementAtPoint(page.Window(), x, y, &hit) != ENGINE_OK || !hit)
+        return L"(none)";
+    const wchar_t* id = nullptr;
+    EngineGetAttribute(hit, "id", &id);
+    std::wstring result = id ? id : L"(no id)";
+    EngineElementRelease(hit);
+    return result;
+}
+
+// A scrolled list of 1,000 lines 10px high from y 0: a header line that does not clip, path lines that
+// do, white space between them, and `extra` at the end of the list.
+class LongList : public ::testing::Test
+{
+protected:
+    void Load(const std::string& extra)
+    {
+        page.files[L"/s.css"] =
+            "html, body { margin: 0; font-size: 8px } p { margin: 0; height: 10px }"
+            "#list { position: relative; width: 200px; height: 100px; overflow-y: auto }"
+            "p.path { white-space: nowrap; overflow: hidden }";
+        std::string html = "<link rel=stylesheet href=s.css><div id=list><p id=h>header</p>\n";
+        for (int i = 1; i < 1000; ++i)
+            html += "<p class=path id=l" + std::to_string(i) + ">line " + std::to_string(i) + "</p>\n";
+        page.Load(html + extra + "</div>");
+        document = html_engine::FindWindowState(page.Window())->document.get();
+        document->SetViewport(300, 300);
+        list = NodeOf(page.Find("#list"));
+    }
+
+    std::vector<std::wstring> Painted(const html_engine::Rect& area)
+    {
+        TextRecorder recorder;
+        html_engine::PaintDocument(*document, recorder, area);
+        return recorder.texts;
+    }
+
+    TestPage page;
+    html_engine::Document* document = nullptr;
+    html_engine::Node* list = nullptr;
+};
+
+TEST_F(LongList, LinesAreFoundByTheirPositionAtEveryScrollOffset)
+{
+    Load("");
+    document->EnsureLayout();
+    EXPECT_TRUE(list->box.stacked);
+    struct Case { int scroll, y; const wchar_t* id; } cases[] = {
+        {0, 0, L"h"}, {0, 5, L"h"}, {0, 10, L"l1"}, {0, 99, L"l9"},
+        {5000, 0, L"l500"}, {5000, 57, L"l505"}, {9900, 99, L"l999"}, {9900, 150, L"(no id)"},
+    };
+    for (const Case& c : cases)
+    {
+        document->SetScroll(list, c.scroll);
+        EXPECT_EQ(IdAt(page, 50, c.y), c.id) << c.scroll << " " << c.y;
+    }
+    document->SetScroll(list, 5000);
+    const std::vector<std::wstring> painted = Painted(html_engine::Rect{0, 20, 300, 30});
+    EXPECT_EQ(painted, (std::vector<std::wstring>{L"line 502", L"line 503", L"line 504"}));
+    document->SetScroll(list, 0);
+    EXPECT_EQ(Painted(html_engine::Rect{0, 0, 300, 10}), std::vector<std::wstring>{L"header"});
+}
+
+TEST_F(LongList, ContentOutsideItsLineIsStillPaintedAndHit)
+{
+    // An absolutely placed element of the last line shows at the list's top, over the first lines.
+    Load("<p id=last>last<span id=float style='position: absolute; left: 100px; top: 0; width: 50px'>over</span></p>");
+    document->EnsureLayout();
+    EXPECT_FALSE(list->box.stacked);
+    EXPECT_EQ(IdAt(page, 120, 5), L"float");
+    EXPECT_EQ(IdAt(page, 50, 15), L"l1");
+    const std::vector<std::wstring> painted = Painted(html_engine::Rect{0, 0, 300, 10});
+    EXPECT_NE(std::find(painted.begin(), painted.end(), L"over"), painted.end());
+}
+
+TEST_F(LongList, OverlappingLinesAreFoundOneByOne)
+{
+    // The last line is pulled up over half of the line before it: the later one is on top.
+    Load("<p id=last style='margin-top: -5px'>last</p>");
+    document->EnsureLayout();
+    EXPECT_FALSE(list->box.stacked);
+    document->SetScroll(list, 100000);
+    EXPECT_EQ(IdAt(page, 50, 99), L"last");
+    EXPECT_EQ(IdAt(page, 50, 92), L"last");
+    EXPECT_EQ(IdAt(page, 50, 87), L"l999");
 }
 
 }  // namespace

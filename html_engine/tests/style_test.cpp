@@ -52,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"attribute value", "select[type=\"select-dropdown\"] { width: 270px }",
                   "<select id=t type=select-dropdown></select>", "#t", "width", L"270px"},
         StyleCase{"selector list", "h2, .x, #t { color: red }", "<p id=t>x</p>", "#t", "color", L"#ff0000"},
+        StyleCase{"class among others, any white space, not ASCII", ".x.\xC3\xA9 { color: red } .xx { color: blue }",
+                  "<p id=t class=' \txx x\n\xC3\xA9 '>x</p>", "#t", "color", L"#ff0000"},
+        StyleCase{"class that is only part of one", ".pa { color: red }", "<p id=t class=path>x</p>", "#t", "color",
+                  L"#000000"},
         StyleCase{"universal", "* { color: red } p { color: blue }", "<div id=t>x</div>", "#t", "color", L"#ff0000"},
         StyleCase{"media condition false without the variable", "p { color: blue } @media locale == \"ja\" { p { color: red } }",
                   "<p id=t>x</p>", "#t", "color", L"#0000ff"},
@@ -93,6 +97,55 @@ TEST(StateSelectors, FollowTheStateBits)
     EngineSetElementState(b, 0, 0xFFFF, TRUE);
     EngineSetElementState(page.Find("#box"), ENGINE_STATE_DISABLED, 0, TRUE);
     EXPECT_EQ(page.Style(b, "color"), L"#000006");
+}
+
+TEST(StateSelectors, AStateChangeReachesTheDescendantsThatDependOnIt)
+{
+    TestPage page;
+    page.files[L"/s.css"] =
+        "#list:hover p { color: #000001 } #list:focus { color: #000002 } #list:active { background-color: #000003 }";
+    page.Load("<link rel=stylesheet href=s.css><div id=list><p id=a>a</p><div><span id=s>s</span></div></div>");
+    HELEMENT list = page.Find("#list");
+    HELEMENT a = page.Find("#a");
+    HELEMENT s = page.Find("#s");
+    EXPECT_EQ(page.Style(a, "color"), L"#000000");
+    EngineSetElementState(list, ENGINE_STATE_HOVER, 0, TRUE);    // a selector on the ancestor's state
+    EXPECT_EQ(page.Style(a, "color"), L"#000001");
+    EXPECT_EQ(page.Style(s, "color"), L"#000000");
+    EngineSetElementState(list, ENGINE_STATE_FOCUS, ENGINE_STATE_HOVER, TRUE);   // inherited colour
+    EXPECT_EQ(page.Style(a, "color"), L"#000002");
+    EXPECT_EQ(page.Style(s, "color"), L"#000002");
+    EngineSetElementState(list, ENGINE_STATE_ACTIVE, ENGINE_STATE_FOCUS, TRUE);
+    EXPECT_EQ(page.Style(list, "background-color"), L"#000003");
+    EXPECT_EQ(page.Style(s, "color"), L"#000000");
+    // The root and a state set before the first style computation.
+    EngineSetElementState(page.Root(), ENGINE_STATE_HOVER, 0, TRUE);
+    EXPECT_EQ(page.Style(s, "color"), L"#000000");
+    TestPage fresh;
+    fresh.files[L"/s.css"] = page.files[L"/s.css"];
+    fresh.Load("<link rel=stylesheet href=s.css><div id=list><p id=a>a</p></div>");
+    EngineSetElementState(fresh.Find("#list"), ENGINE_STATE_HOVER, 0, TRUE);
+    EXPECT_EQ(fresh.Style(fresh.Find("#a"), "color"), L"#000001");
+}
+
+TEST(SiblingStyles, OnlyAlikeSiblingsShareAStyle)
+{
+    TestPage page;
+    page.files[L"/s.css"] =
+        "p { color: #000001 } p.x { color: #000002 } p[title=a] { color: #000003 } p:hover { color: #000004 }"
+        "li { color: #000001 } li:last-child { color: #000006 }";
+    // Siblings without ids, each like the one before it but for one thing.
+    page.Load("<link rel=stylesheet href=s.css><div id=list><p>1</p><p>2</p><p class=x>3</p><p title=a>4</p>"
+              "<p>5</p><p>6</p><p style='color: #000005'>7</p><span>8</span></div><ul><li>1</li><li>2</li></ul>");
+    std::vector<HELEMENT> elements = page.FindAll("#list > *");
+    ASSERT_EQ(elements.size(), 8u);
+    EngineSetElementState(elements[5], ENGINE_STATE_HOVER, 0, TRUE);
+    for (HELEMENT li : page.FindAll("li"))
+        elements.push_back(li);
+    const wchar_t* expected[] = {L"#000001", L"#000001", L"#000002", L"#000003", L"#000001",
+                                 L"#000004", L"#000005", L"#000000", L"#000001", L"#000006"};
+    for (size_t i = 0; i < elements.size(); ++i)
+        EXPECT_EQ(page.Style(elements[i], "color"), expected[i]) << "element " << i;
 }
 
 TEST(MediaVariables, SwitchTheRules)

@@ -444,12 +444,7 @@ INT EngineSetElementState(HELEMENT element, UINT bitsToSet, UINT bitsToClear, BO
     Node* n = AsNode(element);
     if (!n)
         return ENGINE_INVALID_HANDLE;
-    unsigned bits = (n->State() | bitsToSet) & ~bitsToClear;
-    if (bits != n->State())
-    {
-        n->SetStateBits(bits);
-        InvalidateStyle(n);
-    }
+    SetStateAndRestyle(n, (n->State() | bitsToSet) & ~bitsToClear);
     if (update)
         Repaint(n);
     return ENGINE_OK;

@@ -45,6 +45,36 @@ bool Earlier(const StyleResolver* /*unused*/, int sa, size_t oa, int sb, size_t 
     return sa != sb ? sa < sb : oa < ob;
 }
 
+bool IsState(PseudoClass p)
+{
+    switch (p)
+    {
+    case PseudoClass::FirstChild:
+    case PseudoClass::LastChild:
+    case PseudoClass::Empty:
+    case PseudoClass::Root:
+    case PseudoClass::Never: return false;
+    default: return true;
+    }
+}
+
+bool TestsPlace(const ComplexSelector& selector)
+{
+    for (PseudoClass p : selector.Subject().pseudos)
+        if (!IsState(p) && p != PseudoClass::Never)
+            return true;
+    return false;
+}
+
+bool TestsStateOfAncestor(const ComplexSelector& selector)
+{
+    for (size_t i = 0; i + 1 < selector.parts.size(); ++i)
+        for (PseudoClass p : selector.parts[i].pseudos)
+            if (IsState(p))
+                return true;
+    return false;
+}
+
 }  // namespace
 
 const StyleSheet& StyleResolver::DefaultSheet()
@@ -79,12 +109,11 @@ void StyleResolver::Index::Collect(const Node* element, std::vector<Entry>& out)
         if (it != byId.end())
             take(it->second);
     }
-    for (const std::string& cls : element->Classes())
-    {
+    element->ForEachClass([&](const std::string& cls) {
         auto it = byClass.find(cls);
         if (it != byClass.end())
             take(it->second);
-    }
+    });
     auto it = byTag.find(element->Tag());
     if (it != byTag.end())
         take(it->second);
@@ -98,6 +127,8 @@ void StyleResolver::SetSheets(std::vector<std::shared_ptr<StyleSheet>> sheets,
     shared_.clear();
     main_ = Index();
     sets_.clear();
+    statesOnAncestors_ = false;
+    structural_ = false;
     size_t order = 0;
     auto addSheet = [&](const StyleSheet& sheet) {
         for (const StyleRule& rule : sheet.rules)
@@ -110,12 +141,22 @@ void StyleResolver::SetSheets(std::vector<std::shared_ptr<StyleSheet>> sheets,
                 continue;
             Index& index = rule.styleSet.empty() ? main_ : sets_[rule.styleSet];
             for (const ComplexSelector& sel : rule.selectors)
+            {
                 index.Add(Entry{&sel, &rule, sel.specificity, order});
+                statesOnAncestors_ = statesOnAncestors_ || TestsStateOfAncestor(sel);
+                structural_ = structural_ || TestsPlace(sel);
+            }
         }
     };
     addSheet(DefaultSheet());
     for (const auto& sheet : sheets_)
         addSheet(*sheet);
+}
+
+bool StyleResolver::SameStyle(const Node& a, const Node& b) const
+{
+    return !structural_ && &a.Tag() == &b.Tag() && a.State() == b.State() && a.RuntimeStyles().empty() &&
+           b.RuntimeStyles().empty() && a.Attributes() == b.Attributes() && !a.Attribute("style");
 }
 
 std::shared_ptr<const ComputedStyle> StyleResolver::Compute(const Node* element,

@@ -25,6 +25,14 @@ public:
     std::shared_ptr<const ComputedStyle> Compute(const Node* element,
                                                  const std::shared_ptr<const ComputedStyle>& parent) const;
 
+    // Whether a selector tests a state (:hover, :focus, ...) of an element other than its subject: then
+    // a state change of an element may change the styles of its descendants.
+    bool StatesTestedOnAncestors() const { return statesOnAncestors_; }
+
+    // Whether `b`, a later sibling of `a`, has a's style: the same tag, attributes and state, neither
+    // with a style of its own, and no rule tests an element's place among its siblings or its children.
+    bool SameStyle(const Node& a, const Node& b) const;
+
     // The engine's default sheet (display of the elements, heading sizes, paragraph margins).
     static const StyleSheet& DefaultSheet();
 
@@ -45,6 +53,8 @@ private:
     };
 
     std::vector<std::shared_ptr<StyleSheet>> sheets_;
+    bool statesOnAncestors_ = false;
+    bool structural_ = false;   // a rule's subject has :first-child, :last-child, :empty or :root
     Index main_;
     std::unordered_map<std::string, Index> sets_;
 

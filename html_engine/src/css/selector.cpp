@@ -394,17 +394,8 @@ bool MatchesCompound(const CompoundSelector& c, const Node* e)
     if (!c.id.empty() && c.id != e->Id())
         return false;
     for (const auto& cls : c.classes)
-    {
-        bool found = false;
-        for (const auto& have : e->Classes())
-            if (have == cls)
-            {
-                found = true;
-                break;
-            }
-        if (!found)
+        if (!e->HasClass(cls))
             return false;
-    }
     for (const auto& a : c.attributes)
         if (!AttributeMatches(a, e))
             return false;

@@ -6,6 +6,7 @@
 #include "html_engine/src/dom/utf.h"
 #include "html_engine/src/html/html_parser.h"
 #include "html_engine/src/layout/layout.h"
+#include "html_engine/src/layout/stacked.h"
 
 #include <algorithm>
 
@@ -54,6 +55,7 @@ Document::Document(std::shared_ptr<Platform> platform) : platform_(std::move(pla
 Document::~Document()
 {
     ReleaseElementRecords();
+    ReleaseStateRestyles();
     root_->SetDocumentOfRoot(nullptr);
     root_->Release();
 }
@@ -81,6 +83,15 @@ std::vector<Document::BehaviorChange> Document::TakeBehaviorChanges()
     taken.swap(behaviorChanges_);
     behaviorChanged_.clear();
     return taken;
+}
+
+// A new style whose behaviour differs from the old one's is reported to the window half.
+void Document::NoteBehaviorChange(Node* node, const ComputedStyle* old, const ComputedStyle& now)
+{
+    static const std::string kNoBehavior;
+    const std::string& before = old ? old->behavior : kNoBehavior;
+    if (old != &now && before != now.behavior)
+        RecordBehaviorChange(node, before, old != nullptr);
 }
 
 void Document::RecordBehaviorChange(Node* node, const std::string& from, bool styledBefore)
@@ -141,6 +152,7 @@ bool Document::ProvideData(const std::wstring& uri, const uint8_t* data, size_t 
 void Document::Load(const uint8_t* html, size_t size, const std::wstring& baseUrl)
 {
     ReleaseElementRecords();
+    ReleaseStateRestyles();
     root_->SetDocumentOfRoot(nullptr);
     root_->Release();
     root_ = Node::CreateElement("html");
@@ -278,7 +290,7 @@ void Document::RequestRepaint()
     }
 }
 
-void Document::Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& parent, bool force)
+void Document::Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& parent, bool force, const Node* like)
 {
     if (node->IsText())
     {
@@ -287,22 +299,32 @@ void Document::Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& p
     }
     if (force || node->styleDirty)
     {
-        std::shared_ptr<const ComputedStyle> style = resolver_.Compute(node, parent);
+        std::shared_ptr<const ComputedStyle> style =
+            like && resolver_.SameStyle(*like, *node) ? like->SharedStyle() : resolver_.Compute(node, parent);
         const ComputedStyle* old = node->Style();
         if (!old || (old != style.get() && !SameLayout(*old, *style)))
             layoutDirty_ = true;
-        static const std::string kNoBehavior;
-        const std::string& before = old ? old->behavior : kNoBehavior;
-        if (old != style.get() && before != style->behavior)
-            RecordBehaviorChange(node, before, old != nullptr);
+        NoteBehaviorChange(node, old, *style);
         node->SetStyle(std::move(style));
+        node->stateStyleDirty = false;
         force = true;
     }
     node->styleDirty = false;
     if (force || node->descendantStyleDirty)
-        for (Node* c : node->Children())
-            Restyle(c, node->SharedStyle(), force);
+        RestyleChildren(node, force);
     node->descendantStyleDirty = false;
+}
+
+void Document::RestyleChildren(Node* node, bool force)
+{
+    // A child may take the style of the element child before it: the lines of a long list are styled once.
+    const Node* previous = nullptr;
+    for (Node* c : node->Children())
+    {
+        Restyle(c, node->SharedStyle(), force, previous);
+        if (c->IsElement())
+            previous = c->Style() && !c->stateStyleDirty ? c : nullptr;
+    }
 }
 
 void Document::UpdateStyles()
@@ -316,7 +338,66 @@ void Document::UpdateStyles()
         force = true;
     }
     if (force || root_->styleDirty || root_->descendantStyleDirty)
-        Restyle(root_, nullptr, force);
+        Restyle(root_, nullptr, force, nullptr);
+    RestyleStates();
+}
+
+void Document::RestyleForState(Node* element)
+{
+    if (!element->stateStyleDirty && !element->styleDirty)
+    {
+        element->AddRef();
+        element->stateStyleDirty = true;
+        stateRestyles_.push_back(element);
+    }
+    MarkStyleDirty();
+}
+
+void Document::RestyleStates()
+{
+    if (stateRestyles_.empty())
+        return;
+    // Ancestors first: an element's style is computed from its parent's.
+    std::vector<std::pair<size_t, Node*>> byDepth;
+    for (Node* n : stateRestyles_)
+    {
+        size_t depth = 0;
+        for (const Node* p = n->Parent(); p; p = p->Parent())
+            ++depth;
+        byDepth.emplace_back(depth, n);
+    }
+    std::stable_sort(byDepth.begin(), byDepth.end(),
+                     [](const std::pair<size_t, Node*>& a, const std::pair<size_t, Node*>& b) { return a.first < b.first; });
+    for (const auto& entry : byDepth)
+    {
+        Node* n = entry.second;
+        Node* parent = n == root_ ? nullptr : n->Parent();
+        if (!n->stateStyleDirty || n->OwnerDocument() != this || (n != root_ && (!parent || !parent->Style())))
+            continue;
+        std::shared_ptr<const ComputedStyle> style = resolver_.Compute(n, parent ? parent->SharedStyle() : nullptr);
+        const ComputedStyle* old = n->Style();
+        const bool changed = old != style.get();
+        if (changed && (!old || !SameLayout(*old, *style)))
+            layoutDirty_ = true;
+        NoteBehaviorChange(n, old, *style);
+        n->SetStyle(std::move(style));
+        n->stateStyleDirty = false;
+        // The subtree inherits from the element's style and may match selectors on its state.
+        if (changed || resolver_.StatesTestedOnAncestors())
+            RestyleChildren(n, true);
+    }
+    ReleaseStateRestyles();
+}
+
+void Document::ReleaseStateRestyles()
+{
+    std::vector<Node*> nodes;
+    nodes.swap(stateRestyles_);
+    for (Node* n : nodes)
+    {
+        n->stateStyleDirty = false;
+        n->Release();
+    }
 }
 
 void Document::SetViewport(int width, int height)
@@ -402,9 +483,19 @@ static Node* HitTestNode(Node* node, int x, int y)
         return b.border.contains(x, y) ? node : nullptr;
     int cy = y + (b.scrolls ? b.scrollY : 0);
     const auto& children = node->Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
+    size_t from = 0, to = children.size();
+    if (b.stacked)
     {
-        Node* c = *it;
+        // Only the children at the point's height can hold it; they are found by position.
+        from = FirstChildBelow(node, cy);
+        to = from;
+        auto below = [cy](const Node* c) { return c->IsElement() && c->box.laidOut && c->box.border.y > cy; };
+        while (to < children.size() && !below(children[to]))
+            ++to;
+    }
+    for (size_t i = to; i-- > from;)
+    {
+        Node* c = children[i];
         if (c->IsText())
             continue;
         if (Node* hit = HitTestNode(c, x, cy))

@@ -6,7 +6,7 @@
 // or hit testing (it does nothing when nothing changed), PaintDocument() (layout/paint.h) to draw,
 // HitTest() for the element under a client point, SetScroll() to scroll a scroll container, and
 // ClientRect() for an element's border box in client coordinates. Changing element state
-// (hover/active/focus) goes through Node::SetStateBits + InvalidateStyle, as EngineSetElementState does.
+// (hover/active/focus) goes through SetStateAndRestyle (dom/node.h), as EngineSetElementState does.
 #pragma once
 
 #include "html_engine/src/css/cascade.h"
@@ -68,6 +68,10 @@ public:
     void RequestRepaint();
     bool IsDirty() const { return layoutDirty_ || styleDirty_; }
 
+    // Only the state bits of an element of this document changed (SetStateAndRestyle): its style is
+    // recomputed before the next layout or paint, found without a walk over the tree.
+    void RestyleForState(Node* element);
+
     // Called after new nodes entered the tree (fragments, inserted elements): requests their images.
     void OnNodesInserted(Node* subtreeRoot);
 
@@ -107,7 +111,13 @@ private:
     void AddSheet(std::shared_ptr<StyleSheet> sheet, std::vector<std::shared_ptr<StyleSheet>>& into, int depth);
     void RequestImage(const std::wstring& url, Node* principal);
     bool Request(const std::wstring& uri, unsigned type, Node* principal, std::vector<uint8_t>& data);
-    void Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& parent, bool force);
+    // `like`: an element before it among its siblings, whose style it takes when the resolver finds the
+    // two alike.
+    void Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& parent, bool force, const Node* like);
+    void RestyleChildren(Node* node, bool force);
+    void RestyleStates();
+    void ReleaseStateRestyles();
+    void NoteBehaviorChange(Node* node, const ComputedStyle* old, const ComputedStyle& now);
     void RecordBehaviorChange(Node* node, const std::string& from, bool styledBefore);
     void ReleaseElementRecords();
     void RunLayout(int width, int height);
@@ -120,6 +130,7 @@ private:
     std::map<std::wstring, std::wstring> mediaVars_;
     StyleResolver resolver_;
     bool sheetsChanged_ = true;
+    std::vector<Node*> stateRestyles_;   // elements whose state changed, each referenced until restyled
     std::map<std::wstring, std::shared_ptr<Image>> images_;   // null: requested, missing
     std::vector<std::wstring> loadedFonts_;
 

@@ -3,7 +3,10 @@
 // scrolling ancestors (Box::scrollY) to get window client coordinates.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace html_engine {
@@ -20,25 +23,43 @@ struct Rect
 };
 
 // One piece of text on one line; its font and colour are those of `style` (the element the text
-// belongs to, an inline element or the block itself).
+// belongs to, an inline element or the block itself). The characters are read from the text node they
+// come from (`source`), without a copy, unless layout changed them (white space joined or collapsed);
+// a line cut short ends with "…". Read only while the layout that made the run is current.
 struct TextRun
 {
     Rect rect;               // the run's box: x, top of the text, measured width, font height
     int baseline = 0;        // y of the baseline
-    std::wstring text;
+    bool ellipsis = false;   // "…" follows the characters
     const Node* style = nullptr;
+    const Node* source = nullptr;            // the text node; null: the characters are `own`
+    uint32_t offset = 0, length = 0;         // the characters in the source's text
+    std::unique_ptr<std::wstring> own;
+
+    // The characters drawn.
+    std::wstring Text() const;
+    // The same without a copy when the run is a plain piece of its source: the result points into the
+    // source's text, else into `scratch`.
+    std::wstring_view View(std::wstring& scratch) const;
 };
 
+// Kept for every element: its members are ordered so that the box packs tightly.
 struct Box
 {
-    bool laidOut = false;         // false: not rendered (display none, collapsed, inside a closed select)
     Rect border;                  // border box
-    int borderTop = 0, borderRight = 0, borderBottom = 0, borderLeft = 0;
-    int paddingTop = 0, paddingRight = 0, paddingBottom = 0, paddingLeft = 0;
+    // Border widths and paddings, within kMaxEdge (layout keeps them there).
+    int16_t borderTop = 0, borderRight = 0, borderBottom = 0, borderLeft = 0;
+    int16_t paddingTop = 0, paddingRight = 0, paddingBottom = 0, paddingLeft = 0;
+    static constexpr int kMaxEdge = 32767;
     int contentHeight = 0;        // height of the laid out content (for scroll containers)
     int scrollY = 0;              // vertical scroll offset of a scroll container
+    bool laidOut = false;         // false: not rendered (display none, collapsed, inside a closed select)
     bool scrolls = false;         // a vertical scroll container (overflow auto/scroll/hidden)
     bool clips = false;           // content is clipped to the padding box
+    bool contained = false;       // nothing of the subtree is painted or hit outside the border box
+    bool stacked = false;         // the laid out element children are contained, in normal flow and
+                                  // one below the other in child order: those that reach a given
+                                  // height are found by position (FirstChildBelow, layout/stacked.h)
     std::vector<TextRun> runs;    // text of the inline content laid out in this block
 
     Rect paddingBox() const

@@ -1,74 +1,160 @@
 #include "html_engine/src/dom/node.h"
 
+#include "html_engine/engine.h"
 #include "html_engine/src/css/style.h"
 #include "html_engine/src/document/document.h"
-#include "html_engine/src/dom/utf.h"
+#include "html_engine/src/dom/names.h"
 
 #include <algorithm>
 
 namespace html_engine {
 
-Node::Node(bool isText) : isText_(isText) {}
+namespace {
 
-Node::~Node()
+// What an element holds beyond the common part, when it has any of it: most have none.
+struct ElementExtras
 {
-    for (Node* child : children_)
+    std::string id;   // UTF-8
+    std::vector<std::pair<std::string, std::string>> runtimeStyles;
+    Document* document = nullptr;   // set on a document's root only
+};
+
+// The box comes first, so that it is made before the Node part binds to it.
+struct ElementBox
+{
+    Box storage;
+};
+
+class ElementNode final : public ElementBox, public Node
+{
+public:
+    explicit ElementNode(const std::string& tag) : Node(false, tag, storage) {}
+    ~ElementNode() { DropChildren(children.begin(), children.end()); }
+
+    ChildList children;
+    AttributeList attributes;
+    std::unique_ptr<ElementExtras> extras;
+    std::shared_ptr<const ComputedStyle> style;
+
+    ElementExtras& Extras()
     {
-        child->parent_ = nullptr;
-        child->Release();
+        if (!extras)
+            extras = std::make_unique<ElementExtras>();
+        return *extras;
+    }
+};
+
+class TextNode final : public Node
+{
+public:
+    explicit TextNode(std::wstring value) : Node(true, NoTag(), SharedBox()), text(std::move(value)) {}
+
+    std::wstring text;
+
+    static const std::string& NoTag()
+    {
+        static const std::string none;
+        return none;
+    }
+    // Never written: layout and painting give text nodes no box of their own.
+    static Box& SharedBox()
+    {
+        static Box none;
+        return none;
+    }
+};
+
+ElementNode* AsElement(Node* node) { return node->IsElement() ? static_cast<ElementNode*>(node) : nullptr; }
+const ElementNode* AsElement(const Node* node) { return node->IsElement() ? static_cast<const ElementNode*>(node) : nullptr; }
+
+const ChildList& NoChildren()
+{
+    static const ChildList none;
+    return none;
+}
+
+}  // namespace
+
+Node::Node(bool isText, const std::string& tag, Box& layoutBox) : isText_(isText), box(layoutBox), tag_(&tag) {}
+
+void Node::DropChildren(Node* const* first, Node* const* last)
+{
+    for (; first != last; ++first)
+    {
+        (*first)->parent_ = nullptr;
+        (*first)->Release();
     }
 }
 
 Node* Node::CreateElement(const std::string& tag)
 {
-    Node* node = new Node(false);
-    node->tag_ = tag;
-    std::transform(node->tag_.begin(), node->tag_.end(), node->tag_.begin(),
+    std::string lower = tag;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; });
-    return node;
+    return new ElementNode(InternedName(lower));
 }
 
 Node* Node::CreateText(std::wstring text)
 {
-    Node* node = new Node(true);
-    node->text_ = std::move(text);
-    return node;
+    return new TextNode(std::move(text));
 }
 
 void Node::Release()
 {
-    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        delete this;
+    if (refs_.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    if (isText_)
+        delete static_cast<TextNode*>(this);
+    else
+        delete static_cast<ElementNode*>(this);
+}
+
+const std::wstring& Node::Text() const
+{
+    static const std::wstring none;
+    return isText_ ? static_cast<const TextNode*>(this)->text : none;
 }
 
 void Node::SetText(std::wstring text)
 {
-    text_ = std::move(text);
+    if (!isText_)
+        return;
+    static_cast<TextNode*>(this)->text = std::move(text);
     if (parent_)
         InvalidateLayout(parent_);
 }
 
+const Node::AttributeList& Node::Attributes() const
+{
+    static const AttributeList none;
+    const ElementNode* e = AsElement(this);
+    return e ? e->attributes : none;
+}
+
 const std::wstring* Node::Attribute(const std::string& name) const
 {
-    for (const auto& a : attributes_)
-        if (a.first == name)
+    for (const auto& a : Attributes())
+        if (*a.first == name)
             return &a.second;
     return nullptr;
 }
 
 void Node::SetAttribute(const std::string& name, std::wstring value)
 {
+    ElementNode* e = AsElement(this);
+    if (!e)
+        return;
     bool found = false;
-    for (auto& a : attributes_)
-        if (a.first == name)
+    for (auto& a : e->attributes)
+        if (*a.first == name)
         {
             a.second = std::move(value);
             found = true;
             break;
         }
     if (!found)
-        attributes_.emplace_back(name, std::move(value));
-    UpdateIdAndClasses(name);
+        e->attributes.emplace_back(&InternedName(name), std::move(value));
+    UpdateId(name);
     InvalidateStyle(this);
     if (name == "src" || name == "value" || name == "selected")
         InvalidateLayout(this);
@@ -76,46 +162,58 @@ void Node::SetAttribute(const std::string& name, std::wstring value)
 
 void Node::RemoveAttribute(const std::string& name)
 {
-    auto it = std::find_if(attributes_.begin(), attributes_.end(), [&](const auto& a) { return a.first == name; });
-    if (it == attributes_.end())
+    ElementNode* e = AsElement(this);
+    if (!e)
         return;
-    attributes_.erase(it);
-    UpdateIdAndClasses(name);
+    auto it = std::find_if(e->attributes.begin(), e->attributes.end(), [&](const auto& a) { return *a.first == name; });
+    if (it == e->attributes.end())
+        return;
+    e->attributes.erase(it);
+    UpdateId(name);
     InvalidateStyle(this);
 }
 
-void Node::UpdateIdAndClasses(const std::string& name)
+void Node::UpdateId(const std::string& name)
 {
-    if (name == "id")
-    {
-        const std::wstring* v = Attribute("id");
-        id_ = v ? EncodeUtf8(*v) : std::string();
-    }
-    else if (name == "class")
-    {
-        classes_.clear();
-        const std::wstring* v = Attribute("class");
-        if (!v)
-            return;
-        std::string all = EncodeUtf8(*v);
-        size_t i = 0;
-        while (i < all.size())
-        {
-            while (i < all.size() && isspace(static_cast<unsigned char>(all[i])))
-                ++i;
-            size_t start = i;
-            while (i < all.size() && !isspace(static_cast<unsigned char>(all[i])))
-                ++i;
-            if (i > start)
-                classes_.push_back(all.substr(start, i - start));
-        }
-    }
+    ElementNode* e = AsElement(this);
+    if (name != "id" || !e)
+        return;
+    const std::wstring* v = Attribute("id");
+    if (v)
+        e->Extras().id = EncodeUtf8(*v);
+    else if (e->extras)
+        e->extras->id.clear();
+}
+
+const std::string& Node::Id() const
+{
+    static const std::string none;
+    const ElementNode* e = AsElement(this);
+    return e && e->extras ? e->extras->id : none;
+}
+
+const std::wstring* Node::ClassText() const
+{
+    return Attribute("class");
+}
+
+bool Node::HasClass(const std::string& name) const
+{
+    bool found = false;
+    ForEachClass([&](const std::string& have) { found = found || have == name; });
+    return found;
+}
+
+const ChildList& Node::Children() const
+{
+    const ElementNode* e = AsElement(this);
+    return e ? e->children : NoChildren();
 }
 
 size_t Node::ElementChildCount() const
 {
     size_t n = 0;
-    for (const Node* c : children_)
+    for (const Node* c : Children())
         if (c->IsElement())
             ++n;
     return n;
@@ -123,7 +221,7 @@ size_t Node::ElementChildCount() const
 
 Node* Node::ElementChild(size_t n) const
 {
-    for (Node* c : children_)
+    for (Node* c : Children())
         if (c->IsElement() && n-- == 0)
             return c;
     return nullptr;
@@ -133,13 +231,14 @@ size_t Node::IndexInParent() const
 {
     if (!parent_)
         return 0;
-    const auto& siblings = parent_->children_;
+    const auto& siblings = parent_->Children();
     return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
 void Node::InsertChild(size_t index, Node* child)
 {
-    if (!child || child == this || child->IsAncestorOf(this))
+    ElementNode* e = AsElement(this);
+    if (!e || !child || child == this || child->IsAncestorOf(this))
         return;
     child->AddRef();
     if (child->parent_)
@@ -150,9 +249,9 @@ void Node::InsertChild(size_t index, Node* child)
             --index;
         child->Detach();
     }
-    if (index > children_.size())
-        index = children_.size();
-    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
+    if (index > e->children.size())
+        index = e->children.size();
+    e->children.Insert(index, &child, 1);
     child->parent_ = this;
     InvalidateStyle(child);
     InvalidateLayout(this);
@@ -160,9 +259,12 @@ void Node::InsertChild(size_t index, Node* child)
 
 void Node::AdoptChildren(size_t index, const std::vector<Node*>& nodes)
 {
-    if (index > children_.size())
-        index = children_.size();
-    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), nodes.begin(), nodes.end());
+    ElementNode* e = AsElement(this);
+    if (!e)
+        return;
+    if (index > e->children.size())
+        index = e->children.size();
+    e->children.Insert(index, nodes.data(), nodes.size());
     for (Node* n : nodes)
     {
         n->parent_ = this;
@@ -176,10 +278,10 @@ void Node::Detach()
     Node* parent = parent_;
     if (!parent)
         return;
-    auto& siblings = parent->children_;
+    ChildList& siblings = static_cast<ElementNode*>(parent)->children;
     auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it != siblings.end())
-        siblings.erase(it);
+        siblings.Erase(static_cast<size_t>(it - siblings.begin()));
     parent_ = nullptr;
     InvalidateLayout(parent);
     Release();
@@ -187,20 +289,21 @@ void Node::Detach()
 
 void Node::RemoveAllChildren()
 {
-    std::vector<Node*> old;
-    old.swap(children_);
-    for (Node* c : old)
-    {
-        c->parent_ = nullptr;
-        c->Release();
-    }
+    ElementNode* e = AsElement(this);
+    if (!e)
+        return;
+    const std::vector<Node*> old = e->children.Take();
+    DropChildren(old.data(), old.data() + old.size());
     InvalidateLayout(this);
 }
 
 std::vector<Node*> Node::TakeChildren()
 {
     std::vector<Node*> taken;
-    taken.swap(children_);
+    ElementNode* e = AsElement(this);
+    if (!e)
+        return taken;
+    taken = e->children.Take();
     for (Node* c : taken)
         c->parent_ = nullptr;
     InvalidateLayout(this);
@@ -220,27 +323,57 @@ Document* Node::OwnerDocument() const
     const Node* n = this;
     while (n->parent_)
         n = n->parent_;
-    return n->document_;
+    const ElementNode* root = AsElement(n);
+    return root && root->extras ? root->extras->document : nullptr;
+}
+
+void Node::SetDocumentOfRoot(Document* document)
+{
+    if (ElementNode* e = AsElement(this))
+        if (document || e->extras)
+            e->Extras().document = document;
+}
+
+const std::vector<std::pair<std::string, std::string>>& Node::RuntimeStyles() const
+{
+    static const std::vector<std::pair<std::string, std::string>> none;
+    const ElementNode* e = AsElement(this);
+    return e && e->extras ? e->extras->runtimeStyles : none;
 }
 
 void Node::SetRuntimeStyle(const std::string& name, const std::string* value)
 {
-    auto it = std::find_if(runtimeStyles_.begin(), runtimeStyles_.end(), [&](const auto& s) { return s.first == name; });
+    ElementNode* e = AsElement(this);
+    if (!e || (!value && !e->extras))
+        return;
+    auto& styles = e->Extras().runtimeStyles;
+    auto it = std::find_if(styles.begin(), styles.end(), [&](const auto& s) { return s.first == name; });
     if (value)
     {
-        if (it != runtimeStyles_.end())
+        if (it != styles.end())
             it->second = *value;
         else
-            runtimeStyles_.emplace_back(name, *value);
+            styles.emplace_back(name, *value);
     }
-    else if (it != runtimeStyles_.end())
+    else if (it != styles.end())
     {
-        runtimeStyles_.erase(it);
+        styles.erase(it);
     }
     InvalidateStyle(this);
 }
 
-void Node::SetStyle(std::shared_ptr<const ComputedStyle> style) { style_ = std::move(style); }
+const std::shared_ptr<const ComputedStyle>& Node::SharedStyle() const
+{
+    static const std::shared_ptr<const ComputedStyle> none;
+    const ElementNode* e = AsElement(this);
+    return e ? e->style : none;
+}
+
+void Node::SetStyle(std::shared_ptr<const ComputedStyle> style)
+{
+    if (ElementNode* e = AsElement(this))
+        e->style = std::move(style);
+}
 
 void InvalidateStyle(Node* node)
 {
@@ -249,6 +382,19 @@ void InvalidateStyle(Node* node)
         p->descendantStyleDirty = true;
     if (Document* d = node->OwnerDocument())
         d->MarkStyleDirty();
+}
+
+void SetStateAndRestyle(Node* node, unsigned bits)
+{
+    const unsigned changed = node->State() ^ bits;
+    node->SetStateBits(bits);
+    if (!changed)
+        return;
+    Document* d = node->OwnerDocument();
+    if (!d || (changed & ENGINE_STATE_DISABLED))
+        InvalidateStyle(node);
+    else
+        d->RestyleForState(node);
 }
 
 void InvalidateLayout(Node* node)

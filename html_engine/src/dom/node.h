@@ -7,8 +7,11 @@
 #pragma once
 
 #include "html_engine/src/dom/box.h"
+#include "html_engine/src/dom/child_list.h"
+#include "html_engine/src/dom/utf.h"
 
 #include <atomic>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,8 +22,16 @@ namespace html_engine {
 class Document;
 struct ComputedStyle;
 
+// An element or a text node. Elements and text nodes are objects of two kinds behind this one class
+// (node.cpp): a text node holds its text only, an element everything else; what one kind does not hold
+// reads as empty on the other.
 class Node
 {
+    // The data shared by both kinds, first: together with the style marks below they fill 16 bytes.
+    std::atomic<int> refs_{1};
+    unsigned state_ = 0;
+    const bool isText_;
+
 public:
     static Node* CreateElement(const std::string& tag);   // one reference, owned by the caller
     static Node* CreateText(std::wstring text);
@@ -33,28 +44,33 @@ public:
 
     bool IsText() const { return isText_; }
     bool IsElement() const { return !isText_; }
-    const std::string& Tag() const { return tag_; }   // lower case; empty for text nodes
+    const std::string& Tag() const { return *tag_; }   // lower case; empty for text nodes
 
     // Text nodes.
-    const std::wstring& Text() const { return text_; }
+    const std::wstring& Text() const;
     void SetText(std::wstring text);
 
     // Attributes (names lower case). Null when absent.
     const std::wstring* Attribute(const std::string& name) const;
     void SetAttribute(const std::string& name, std::wstring value);
     void RemoveAttribute(const std::string& name);
-    const std::vector<std::pair<std::string, std::wstring>>& Attributes() const { return attributes_; }
-    const std::string& Id() const { return id_; }                      // UTF-8
-    const std::vector<std::string>& Classes() const { return classes_; }  // UTF-8
+    // The names point at the process's copies (InternedName).
+    typedef std::vector<std::pair<const std::string*, std::wstring>> AttributeList;
+    const AttributeList& Attributes() const;
+    const std::string& Id() const;             // UTF-8
+    // The classes of the class attribute (UTF-8), in order.
+    bool HasClass(const std::string& name) const;
+    template <typename F>
+    void ForEachClass(F&& f) const;
 
     // Tree.
     Node* Parent() const { return parent_; }
-    const std::vector<Node*>& Children() const { return children_; }
+    const ChildList& Children() const;
     size_t ElementChildCount() const;
     Node* ElementChild(size_t n) const;        // null when out of range
     size_t IndexInParent() const;             // among all children
     void InsertChild(size_t index, Node* child);   // takes a reference; detaches the child first
-    void AppendChild(Node* child) { InsertChild(children_.size(), child); }
+    void AppendChild(Node* child) { InsertChild(Children().size(), child); }
     // Inserts detached nodes at `index` in one step, taking over the caller's reference of each.
     void AdoptChildren(size_t index, const std::vector<Node*>& nodes);
     void Detach();                            // out of the parent (releases the parent's reference)
@@ -64,49 +80,73 @@ public:
 
     // The document of the tree this node is in (via the tree's root); null when detached.
     Document* OwnerDocument() const;
-    void SetDocumentOfRoot(Document* document) { document_ = document; }
+    void SetDocumentOfRoot(Document* document);
 
     // State bits (EngineElementState).
     unsigned State() const { return state_; }
     void SetStateBits(unsigned bits) { state_ = bits; }
 
     // Run-time styles (EngineSetStyle), applied over every style sheet.
-    const std::vector<std::pair<std::string, std::string>>& RuntimeStyles() const { return runtimeStyles_; }
+    const std::vector<std::pair<std::string, std::string>>& RuntimeStyles() const;
     void SetRuntimeStyle(const std::string& name, const std::string* value);
 
     // Computed style (null until the document computed it) and the style-dirty marks.
     // Elements with the same parent style and the same matching rules share one style object.
-    const ComputedStyle* Style() const { return style_.get(); }
-    const std::shared_ptr<const ComputedStyle>& SharedStyle() const { return style_; }
+    const ComputedStyle* Style() const { return SharedStyle().get(); }
+    const std::shared_ptr<const ComputedStyle>& SharedStyle() const;
     void SetStyle(std::shared_ptr<const ComputedStyle> style);
     bool styleDirty = true;         // this node's style (and its subtree's) must be recomputed
     bool descendantStyleDirty = true;
+    bool stateStyleDirty = false;   // only its state bits changed: queued at its document (SetStateAndRestyle)
 
-    Box box;                        // what layout left here
+    // What layout left here. Text nodes have no box of their own: theirs is one shared empty box that
+    // nothing writes.
+    Box& box;
+
+protected:
+    Node(bool isText, const std::string& tag, Box& box);
+    ~Node() = default;
+    // Releases each child as its parent.
+    static void DropChildren(Node* const* first, Node* const* last);
 
 private:
-    explicit Node(bool isText);
-    ~Node();
-    void UpdateIdAndClasses(const std::string& name);
-    void MarkChanged();             // structure or attributes changed: restyle and relayout
+    void UpdateId(const std::string& name);
+    // The class attribute's value, or null.
+    const std::wstring* ClassText() const;
 
-    std::atomic<int> refs_{1};
-    bool isText_;
-    std::string tag_;
-    std::wstring text_;
-    std::vector<std::pair<std::string, std::wstring>> attributes_;
-    std::string id_;
-    std::vector<std::string> classes_;
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
-    Document* document_ = nullptr;  // set on a document's root only
-    unsigned state_ = 0;
-    std::vector<std::pair<std::string, std::string>> runtimeStyles_;
-    std::shared_ptr<const ComputedStyle> style_;
+    const std::string* tag_;
 };
+
+template <typename F>
+void Node::ForEachClass(F&& f) const
+{
+    const std::wstring* value = ClassText();
+    if (!value)
+        return;
+    std::string name;
+    size_t i = 0;
+    while (i < value->size())
+    {
+        while (i < value->size() && (*value)[i] < 0x80 && std::isspace(static_cast<unsigned char>((*value)[i])))
+            ++i;
+        const size_t start = i;
+        while (i < value->size() && !((*value)[i] < 0x80 && std::isspace(static_cast<unsigned char>((*value)[i]))))
+            ++i;
+        if (i > start)
+        {
+            name = EncodeUtf8(value->data() + start, i - start);
+            f(name);
+        }
+    }
+}
 
 // Marks a node's style dirty and tells its document (if any) that style and layout must be redone.
 void InvalidateStyle(Node* node);
+// Sets an element's state bits and has its style recomputed. A change of the disabled bit restyles the
+// subtree (:disabled matches through ancestors); any other change restyles the element, and its subtree
+// only when its style changed or the style sheets test the states of ancestors.
+void SetStateAndRestyle(Node* node, unsigned bits);
 // Layout must be redone (geometry-only change).
 void InvalidateLayout(Node* node);
 

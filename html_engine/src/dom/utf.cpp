@@ -7,7 +7,9 @@ std::wstring DecodeUtf8(const uint8_t* data, size_t size)
     std::wstring out;
     if (!data)
         return out;
-    out.reserve(size);
+    // At most one unit per byte: written in place, then cut to length.
+    out.resize(size);
+    wchar_t* w = &out[0];
     size_t i = 0;
     if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF)
         i = 3;
@@ -16,7 +18,7 @@ std::wstring DecodeUtf8(const uint8_t* data, size_t size)
         uint8_t b = data[i];
         if (b < 0x80)
         {
-            out.push_back(static_cast<wchar_t>(b));
+            *w++ = static_cast<wchar_t>(b);
             ++i;
             continue;
         }
@@ -25,7 +27,7 @@ std::wstring DecodeUtf8(const uint8_t* data, size_t size)
         if ((b & 0xE0) == 0xC0) { extra = 1; code = b & 0x1F; }
         else if ((b & 0xF0) == 0xE0) { extra = 2; code = b & 0x0F; }
         else if ((b & 0xF8) == 0xF0) { extra = 3; code = b & 0x07; }
-        else { out.push_back(0xFFFD); ++i; continue; }
+        else { *w++ = 0xFFFD; ++i; continue; }
         bool ok = i + extra < size;
         if (ok)
         {
@@ -37,13 +39,23 @@ std::wstring DecodeUtf8(const uint8_t* data, size_t size)
         }
         if (!ok)
         {
-            out.push_back(0xFFFD);
+            *w++ = 0xFFFD;
             ++i;
             continue;
         }
         i += extra + 1;
-        AppendCodePoint(out, code);
+        if (code == 0 || code > 0x10FFFF)
+            code = 0xFFFD;
+        if (code >= 0x10000)
+        {
+            code -= 0x10000;
+            *w++ = static_cast<wchar_t>(0xD800 + (code >> 10));
+            *w++ = static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
+        }
+        else
+            *w++ = static_cast<wchar_t>(code);
     }
+    out.resize(static_cast<size_t>(w - out.data()));
     return out;
 }
 

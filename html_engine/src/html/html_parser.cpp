@@ -127,9 +127,14 @@ private:
         size_t end = s_.find(L'<', pos_ + 1);
         if (end == std::wstring::npos)
             end = s_.size();
-        std::wstring raw = s_.substr(pos_, end - pos_);
+        const size_t start = pos_;
         pos_ = end;
-        AddText(DecodeEntities(raw));
+        // Text without references is taken as it stands, in one copy.
+        if (std::find(s_.begin() + static_cast<std::ptrdiff_t>(start), s_.begin() + static_cast<std::ptrdiff_t>(end), L'&') ==
+            s_.begin() + static_cast<std::ptrdiff_t>(end))
+            AddText(s_.substr(start, end - start));
+        else
+            AddText(DecodeEntities(s_.substr(start, end - start)));
     }
 
     void AddText(std::wstring text)
@@ -161,7 +166,8 @@ private:
         while (pos_ < s_.size() && (iswalnum(s_[pos_]) || s_[pos_] == L'-' || s_[pos_] == L'_' || s_[pos_] == L':'))
             ++pos_;
         std::string tag = Narrow(s_.substr(start, pos_ - start));
-        std::vector<std::pair<std::string, std::wstring>> attrs;
+        std::vector<std::pair<std::string, std::wstring>>& attrs = attrs_;   // kept from tag to tag
+        attrs.clear();
         std::wstring classes;
         bool selfClosing = false;
         while (pos_ < s_.size())
@@ -371,6 +377,7 @@ private:
     bool document_;
     size_t pos_ = 0;
     std::vector<Node*> stack_;
+    std::vector<std::pair<std::string, std::wstring>> attrs_;
 };
 
 bool IsHex(wchar_t c) { return iswxdigit(c) != 0; }
@@ -412,7 +419,7 @@ void Serialize(const Node* node, std::wstring& out)
     for (const auto& a : node->Attributes())
     {
         out += L' ';
-        out += std::wstring(a.first.begin(), a.first.end());
+        out += std::wstring(a.first->begin(), a.first->end());
         out += L"=\"";
         Escape(a.second, true, out);
         out += L'"';

@@ -92,14 +92,20 @@ struct Edges
     int Vertical() const { return border[0] + border[2] + padding[0] + padding[2]; }
 };
 
+// Border widths and paddings as a box keeps them.
+int EdgeWithinBox(int width)
+{
+    return std::max(-Box::kMaxEdge, std::min(width, Box::kMaxEdge));
+}
+
 Edges ResolveEdges(const ComputedStyle& s, int reference)
 {
     Edges e;
     for (int i = 0; i < 4; ++i)
     {
         e.margin[i] = s.margin[i].Resolve(reference, 0);
-        e.padding[i] = s.padding[i].Resolve(reference, 0);
-        e.border[i] = s.borderVisible[i] ? s.borderWidth[i] : 0;
+        e.padding[i] = EdgeWithinBox(s.padding[i].Resolve(reference, 0));
+        e.border[i] = s.borderVisible[i] ? EdgeWithinBox(s.borderWidth[i]) : 0;
     }
     return e;
 }
@@ -118,6 +124,9 @@ struct Item
     const Node* owner;   // the element whose style the text takes (inline element or the block)
     Node* atom = nullptr;
     bool canWrap = true; // for spaces: a line may break here
+    const Node* source = nullptr;   // words: the text node that holds `text` from `offset` on, if any
+    size_t offset = 0;
+    bool ellipsis = false;          // a word cut short: "…" follows the text
 };
 
 class Layouter
@@ -304,14 +313,14 @@ private:
         b.laidOut = true;
         b.runs.clear();
         Edges e = ResolveEdges(s, availWidth);
-        b.borderTop = e.border[0];
-        b.borderRight = e.border[1];
-        b.borderBottom = e.border[2];
-        b.borderLeft = e.border[3];
-        b.paddingTop = e.padding[0];
-        b.paddingRight = e.padding[1];
-        b.paddingBottom = e.padding[2];
-        b.paddingLeft = e.padding[3];
+        b.borderTop = static_cast<int16_t>(e.border[0]);
+        b.borderRight = static_cast<int16_t>(e.border[1]);
+        b.borderBottom = static_cast<int16_t>(e.border[2]);
+        b.borderLeft = static_cast<int16_t>(e.border[3]);
+        b.paddingTop = static_cast<int16_t>(e.padding[0]);
+        b.paddingRight = static_cast<int16_t>(e.padding[1]);
+        b.paddingBottom = static_cast<int16_t>(e.padding[2]);
+        b.paddingLeft = static_cast<int16_t>(e.padding[3]);
         const int hFrame = e.Horizontal();
         const int vFrame = e.Vertical();
         const bool isImage = n->Tag() == "img";
@@ -421,7 +430,55 @@ private:
             for (Node* a : ownAbsolutes)
                 LayoutAbsolute(a, cb);
         }
+        MarkExtent(n);
         return b.border.h + e.margin[0] + e.margin[2];
+    }
+
+    // Box::contained and Box::stacked of a block laid out. Moving a box later (Translate) keeps both.
+    static void MarkExtent(Node* n)
+    {
+        Box& b = n->box;
+        bool contained = true;
+        for (const TextRun& run : b.runs)
+            contained = contained && Within(run.rect, b.border);
+        bool stacked = true;
+        int lastBottom = INT_MIN;
+        for (Node* c : n->Children())
+        {
+            if (!c->IsElement() || !c->box.laidOut)
+                continue;
+            const bool staysInside = StaysInside(c);
+            contained = contained && staysInside && Within(c->box.border, b.border);
+            stacked = stacked && staysInside && c->box.border.y >= lastBottom;
+            lastBottom = std::max(lastBottom, c->box.border.bottom());
+        }
+        b.contained = b.clips || contained;
+        b.stacked = stacked;
+    }
+
+    // Whether nothing of a laid out child's subtree is painted or hit outside the child's border box.
+    // Inline elements are not laid out as blocks: their flag is worked out here from their children.
+    static bool StaysInside(Node* c)
+    {
+        Box& b = c->box;
+        if (IsOutOfFlow(c))
+            return false;
+        if (IsInlineLevel(c) && !IsAtom(c))
+        {
+            bool contained = true;
+            for (Node* g : c->Children())
+                if (g->IsElement() && g->box.laidOut)
+                    contained = contained && StaysInside(g) && Within(g->box.border, b.border);
+            b.contained = b.clips || contained;
+        }
+        return b.clips || b.contained;
+    }
+
+    // A box without area paints nothing of its own.
+    static bool Within(const Rect& r, const Rect& bounds)
+    {
+        return r.w <= 0 || r.h <= 0 ||
+               (r.x >= bounds.x && r.y >= bounds.y && r.right() <= bounds.right() && r.bottom() <= bounds.bottom());
     }
 
     void LayoutAbsolute(Node* a, const Rect& cb)
@@ -586,7 +643,7 @@ private:
     {
         if (n->IsText())
         {
-            SplitText(n->Text(), owner, items);
+            SplitText(n, owner, items);
             return;
         }
         if (IsHiddenElement(n) || IsOutOfFlow(n))
@@ -607,8 +664,19 @@ private:
             Flatten(c, n, items);
     }
 
-    void SplitText(const std::wstring& text, const Node* owner, std::vector<Item>& items)
+    // A word that is a piece of the text node's text: layout keeps where it came from, so that its run
+    // reads the characters there.
+    static Item Piece(const Node* source, size_t offset, size_t length, const Node* owner)
     {
+        Item it{Item::Word, source->Text().substr(offset, length), owner};
+        it.source = source;
+        it.offset = offset;
+        return it;
+    }
+
+    void SplitText(const Node* source, const Node* owner, std::vector<Item>& items)
+    {
+        const std::wstring& text = source->Text();
         const ComputedStyle& s = StyleOf(owner);
         if (s.whiteSpace == WhiteSpace::Pre)
         {
@@ -617,11 +685,11 @@ private:
             {
                 if (i == text.size() || text[i] == L'\n')
                 {
-                    std::wstring line = text.substr(start, i - start);
-                    if (!line.empty() && line.back() == L'\r')
-                        line.pop_back();
-                    if (!line.empty())
-                        items.push_back(Item{Item::Word, line, owner});
+                    size_t end = i;
+                    if (end > start && text[end - 1] == L'\r')
+                        --end;
+                    if (end > start)
+                        items.push_back(Piece(source, start, end - start, owner));
                     if (i < text.size())
                         items.push_back(Item{Item::Break, std::wstring(), owner});
                     start = i + 1;
@@ -632,29 +700,38 @@ private:
         bool wrap = s.whiteSpace == WhiteSpace::Normal;
         if (!wrap)
         {
-            // Text that never wraps is measured as one piece, its inner white space collapsed.
-            std::wstring collapsed;
-            bool space = false;
-            for (wchar_t c : text)
+            // Text that never wraps is measured as one piece, its inner white space collapsed; white space
+            // before and after it is a space where no line may break.
+            const Item space{Item::Space, L" ", owner, nullptr, false};
+            const size_t first = std::find_if_not(text.begin(), text.end(), IsSpace) - text.begin();
+            if (first == text.size())
             {
-                if (IsSpace(c))
-                    space = true;
-                else
-                {
-                    if (space && !collapsed.empty())
-                        collapsed += L' ';
-                    else if (space && (items.empty() || items.back().kind != Item::Space))
-                        items.push_back(Item{Item::Space, L" ", owner, nullptr, false});
-                    space = false;
-                    collapsed += c;
-                }
+                if (!text.empty() && (items.empty() || items.back().kind != Item::Space))
+                    items.push_back(space);
+                return;
             }
-            if (!collapsed.empty())
+            const size_t end = text.rend() - std::find_if_not(text.rbegin(), text.rend(), IsSpace);
+            if (first > 0 && (items.empty() || items.back().kind != Item::Space))
+                items.push_back(space);
+            // When collapsing changes nothing, the piece is the text from its first to its last character.
+            bool plain = true;
+            for (size_t i = first; plain && i < end; ++i)
+                plain = !IsSpace(text[i]) || (text[i] == L' ' && !IsSpace(text[i + 1]));
+            if (plain)
+                items.push_back(Piece(source, first, end - first, owner));
+            else
+            {
+                std::wstring collapsed;
+                collapsed.reserve(end - first);
+                for (size_t i = first; i < end; ++i)
+                    if (!IsSpace(text[i]))
+                        collapsed += text[i];
+                    else if (!IsSpace(text[i + 1]))
+                        collapsed += L' ';
                 items.push_back(Item{Item::Word, collapsed, owner});
-            if (space && !collapsed.empty())
-                items.push_back(Item{Item::Space, L" ", owner, nullptr, false});
-            if (collapsed.empty() && space && (items.empty() || items.back().kind != Item::Space))
-                items.push_back(Item{Item::Space, L" ", owner, nullptr, false});
+            }
+            if (end < text.size())
+                items.push_back(space);
             return;
         }
         size_t i = 0;
@@ -675,7 +752,7 @@ private:
             size_t start = i;
             while (i < text.size() && !IsSpace(text[i]))
                 ++i;
-            items.push_back(Item{Item::Word, text.substr(start, i - start), owner});
+            items.push_back(Piece(source, start, i - start, owner));
         }
     }
 
@@ -898,7 +975,7 @@ private:
             const VerticalMetrics& m = metrics[i];
             if (open && open->style == it.owner && x >= openEnd && x - openEnd <= SpaceWidth(it.owner))
             {
-                open->text += (x > openEnd ? L" " : L"") + it.text;
+                ExtendRun(*open, it, x > openEnd);
                 open->rect.w = x + p.width - open->rect.x;
             }
             else
@@ -906,8 +983,8 @@ private:
                 TextRun run;
                 run.rect = Rect{x, baseline - m.ascent, p.width, m.fontHeight};
                 run.baseline = baseline;
-                run.text = it.text;
                 run.style = it.owner;
+                StartRun(run, it);
                 container->box.runs.push_back(std::move(run));
                 open = &container->box.runs.back();
             }
@@ -916,6 +993,44 @@ private:
                 Unite(o, Rect{x, baseline - m.above, p.width, m.above + m.below});
         }
         lastLineBottom_ = top + above + below;
+    }
+
+    // The run's characters are the item's: a piece of its source when it has one.
+    static void StartRun(TextRun& run, const Item& it)
+    {
+        if (it.source)
+        {
+            run.source = it.source;
+            run.offset = static_cast<uint32_t>(it.offset);
+            run.length = static_cast<uint32_t>(it.text.size());
+        }
+        else
+            run.own = std::make_unique<std::wstring>(it.text);
+        run.ellipsis = it.ellipsis;
+    }
+
+    // The item's word after the run's characters, with a space between them when `spaced`. The run stays
+    // a piece of its source while the two lie next to each other there with one plain space between.
+    static void ExtendRun(TextRun& run, const Item& it, bool spaced)
+    {
+        const uint32_t gap = spaced ? 1 : 0;
+        const size_t end = size_t(run.offset) + run.length;
+        if (run.source && !run.ellipsis && it.source == run.source && it.offset == end + gap &&
+            (!spaced || run.source->Text()[end] == L' '))
+        {
+            run.length += gap + static_cast<uint32_t>(it.text.size());
+        }
+        else
+        {
+            std::wstring text = run.Text();
+            if (spaced)
+                text += L' ';
+            text += it.text;
+            run.own = std::make_unique<std::wstring>(std::move(text));
+            run.source = nullptr;
+            run.offset = run.length = 0;
+        }
+        run.ellipsis = it.ellipsis;
     }
 
     // Drops what does not fit and ends the last visible text with "…"; returns the new line width.
@@ -948,9 +1063,12 @@ private:
                     else
                         hi = mid - 1;
                 }
-                cutItems_.push_back(Item{Item::Word, it.text.substr(0, lo) + kEllipsis, it.owner});
+                Item cut = it;
+                cut.text = it.text.substr(0, lo);
+                cut.ellipsis = true;
+                cutItems_.push_back(cut);
                 p.item = &cutItems_.back();
-                p.width = TextWidth(font, cutItems_.back().text);
+                p.width = TextWidth(font, cut.text + kEllipsis);
                 kept.push_back(p);
                 end = p.x + p.width;
             }

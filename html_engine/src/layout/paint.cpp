@@ -4,6 +4,7 @@
 #include "html_engine/src/document/document.h"
 #include "html_engine/src/document/url.h"
 #include "html_engine/src/dom/node.h"
+#include "html_engine/src/layout/stacked.h"
 #include "html_engine/src/platform/platform.h"
 
 #include <algorithm>
@@ -72,13 +73,22 @@ public:
                 const ComputedStyle* rs = run.style ? run.style->Style() : nullptr;
                 if (!rs || rs->visibility != Visibility::Visible)
                     continue;
-                painter_.DrawText(run.rect.x, run.rect.y - childDy, rs->font, rs->color, run.text.data(), run.text.size());
+                const std::wstring_view text = run.View(scratch_);
+                painter_.DrawText(run.rect.x, run.rect.y - childDy, rs->font, rs->color, text.data(), text.size());
             }
-        for (const Node* c : n->Children())
+        // The children of a stacked box that meet the area being painted are found by position, so a long
+        // scrolled list costs only its visible lines.
+        const Rect area = clips_.back();
+        const auto& children = n->Children();
+        for (size_t i = b.stacked ? FirstChildBelow(n, area.y + childDy) : 0; i < children.size(); ++i)
         {
-            // A child that clips its own content paints nothing outside its border box: one outside the
-            // area being painted is skipped whole, so a long scrolled list costs only its visible lines.
-            if (c->IsElement() && c->box.laidOut && c->box.clips && !Intersect(Shifted(c->box.border, childDy), clips_.back()))
+            const Node* c = children[i];
+            const bool boxed = c->IsElement() && c->box.laidOut;
+            if (boxed && b.stacked && c->box.border.y - childDy >= area.bottom())
+                break;
+            // A child that keeps its content inside its border box paints nothing outside it: one outside
+            // the area being painted is skipped whole.
+            if (boxed && c->box.contained && !Intersect(Shifted(c->box.border, childDy), area))
                 continue;
             PaintNode(c, childDy);
         }
@@ -160,6 +170,7 @@ private:
     Document& document_;
     Painter& painter_;
     std::vector<Rect> clips_;   // the area being painted, narrowed by each clipping box entered
+    std::wstring scratch_;      // the characters of a run cut short
 };
 
 }  // namespace

@@ -318,11 +318,7 @@ void PageWindow::ChangeState(Node* node, unsigned set, unsigned clear)
 {
     if (!node)
         return;
-    const unsigned bits = (node->State() | set) & ~clear;
-    if (bits == node->State())
-        return;
-    node->SetStateBits(bits);
-    InvalidateStyle(node);
+    SetStateAndRestyle(node, (node->State() | set) & ~clear);
 }
 
 Node* PageWindow::HitTest(POINT at)
