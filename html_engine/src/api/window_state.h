@@ -1,8 +1,8 @@
 // Per-window engine state, keyed by the window handle: the page's document and the callbacks the window
 // registered. EngineLoadHtml works on any HWND (tests use made-up handles; nothing here calls Win32 on it).
 //
-// For the window half (E2): FindWindowState(hwnd) gives the state of a window (null when none);
-// RemoveWindowState(hwnd) drops it (call on WM_NCDESTROY). `onInvalidate`, when set, is called when the
+// FindWindowState(hwnd) gives the state of a window (null when none); RemoveWindowState(hwnd) drops it
+// (the window half calls it on WM_NCDESTROY). `onInvalidate`, when set, is called when the
 // page needs repainting (set it to InvalidateRect). SendEvent() calls the attached element-event
 // procedure when its group mask includes the group.
 #pragma once

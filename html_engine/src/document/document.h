@@ -1,8 +1,8 @@
 // One loaded page: its element tree, style sheets, media variables, resources (images, fonts) and the
 // dirty flag that makes style and layout run once before the next measure, hit test or paint.
 //
-// For the window half (E2): a window's Document is reached through FindWindowState(hwnd)->document
-// (html_engine/src/api/window_state.h). Call SetViewport() on WM_SIZE, EnsureLayout() before painting
+// The window half reaches a window's Document through FindWindowState(hwnd)->document
+// (html_engine/src/api/window_state.h). It calls SetViewport() on WM_SIZE, EnsureLayout() before painting
 // or hit testing (it does nothing when nothing changed), PaintDocument() (layout/paint.h) to draw,
 // HitTest() for the element under a client point, SetScroll() to scroll a scroll container, and
 // ClientRect() for an element's border box in client coordinates. Changing element state

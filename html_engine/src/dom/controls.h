@@ -1,7 +1,7 @@
 // Behaviour of the form elements the pages use: a select's options and its current option, and the
 // control value of an element (EngineGetValue/EngineSetValue).
 //
-// For the window half (E2): the drop-down shows Options(select) and marks the chosen one with
+// The window half's drop-down shows Options(select) and marks the chosen one with
 // SetCurrentOption(); the caption shows CurrentOption(select)'s text.
 #pragma once
 

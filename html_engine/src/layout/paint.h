@@ -2,7 +2,7 @@
 // for each rendered element its background colour and image, borders, <img> content, the text of
 // its inline content, its children (clipped and scrolled for scroll containers), then its
 // foreground image. Elements with visibility hidden paint nothing of their own.
-// Drop-down captions and scroll bars are the window half's (E2) to paint on top.
+// The window half paints drop-down captions and scroll bars on top.
 #pragma once
 
 namespace html_engine {

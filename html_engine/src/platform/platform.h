@@ -1,8 +1,8 @@
 // The engine's one seam to the platform: fonts, text measurement, image decoding and drawing.
 //
-// For the window half (E2): implement Platform (GDI metrics, AddFontMemResourceEx fonts, WIC images)
-// and Painter (GDI drawing on an HDC), register the platform with SetDefaultPlatform() at engine start,
-// and paint a document with PaintDocument() (html_engine/src/layout/paint.h). Everything here is in
+// The window half implements Platform (GDI metrics, AddFontMemResourceEx fonts, WIC images)
+// and Painter (GDI drawing on an HDC), registers the platform with SetDefaultPlatform() at engine start,
+// and paints a document with PaintDocument() (html_engine/src/layout/paint.h). Everything here is in
 // pixels; coordinates of Painter calls are window client coordinates (scrolling already applied).
 // Layout calls only TextWidth/FontMetrics; it never draws. Without a registered platform the engine
 // uses FixedMetricsPlatform (headless: fixed character widths), which tests use too.
