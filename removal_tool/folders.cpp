@@ -181,4 +181,37 @@ void CollectFolderRecursive(const std::wstring& folder, FoundFiles& found, const
     found.push_back(folder);
 }
 
+void DeleteFilesAndFolder(const std::wstring& folder, const std::vector<std::wstring>& names,
+                          const FileSystemApi& files)
+{
+    if (folder.empty())
+        return;
+    HeldFolder held;
+    if (OpenStartFolder(files, folder, kDeleteFolder, held) != ERROR_SUCCESS)
+        return;
+    if (held.IsFolderToEnter()) {
+        for (const std::wstring& name : names) {
+            UniqueHandle file;
+            if (files.OpenEntry(held.handle.Get(), name, false, kDeleteEntry, file) == ERROR_SUCCESS)
+                files.Delete(file.Get());
+        }
+    } else if (!IsLink(held.attributes)) {
+        return;
+    }
+    files.Delete(held.handle.Get());
+}
+
+bool FolderOrLinkExists(const std::wstring& folder, const FileSystemApi& files)
+{
+    if (folder.empty())
+        return false;
+    const DWORD attributes = files.GetEntryAttributes(WithoutClosingBackslash(folder));
+    return IsFolder(attributes) || IsLink(attributes);
+}
+
+bool EntryExists(const std::wstring& path, const FileSystemApi& files)
+{
+    return !path.empty() && files.GetEntryAttributes(path) != INVALID_FILE_ATTRIBUTES;
+}
+
 } // namespace RemovalTool

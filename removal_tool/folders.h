@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "removal_tool/file_system_api.h"
 #include "removal_tool/finder_types.h"
@@ -26,5 +27,17 @@ void DeleteFolderRecursive(const std::wstring& folder, FailedDeletions& failed,
 // An empty path adds nothing.
 void CollectFolderRecursive(const std::wstring& folder, FoundFiles& found,
                             const FileSystemApi& files = SystemFileSystem());
+
+// Deletes the named files of the folder (a path ending with a backslash), then the folder when nothing
+// else is left in it; a folder that is a link is removed as a link. Nothing is reported.
+void DeleteFilesAndFolder(const std::wstring& folder, const std::vector<std::wstring>& names,
+                          const FileSystemApi& files = SystemFileSystem());
+
+// True when the path (with or without a closing backslash) names a folder or a link, the link whether
+// or not its target exists.
+bool FolderOrLinkExists(const std::wstring& folder, const FileSystemApi& files = SystemFileSystem());
+
+// True when the path names a file, a folder or a link (the link itself, not its target).
+bool EntryExists(const std::wstring& path, const FileSystemApi& files = SystemFileSystem());
 
 } // namespace RemovalTool
