@@ -7,6 +7,7 @@
 #include "common/windows_version.h"
 #include "removal_tool/folders.h"
 #include "removal_tool/long_path.h"
+#include "removal_tool/msi_library.h"
 #include "removal_tool/processes.h"
 #include "removal_tool/product_paths.h"
 #include "removal_tool/registry.h"
@@ -44,6 +45,10 @@ void ProductFinder<N>::Remove()
     const FileSystemApi& files = *m_system.files;
     FailedDeletions failed;
 
+    // Without the Windows Installer no module could be uninstalled first: nothing is touched.
+    const MsiLibrary msi(m_system.installerLibrary);
+    msi.Require<MsiRelatedProductsFunction>(kMsiRelatedProductsOrdinal);
+
     TerminateProcessesByName(product.ProcessName.c_str());
 
     // Modules, the highest id first; the installed product is looked up again by its upgrade code.
@@ -54,7 +59,7 @@ void ProductFinder<N>::Remove()
             continue;
         const auto moduleName = m_moduleNames.find(found->first);
         m_progress(L"Uninstalling: " + (moduleName != m_moduleNames.end() ? moduleName->second : upgradeCode->second));
-        const DWORD exitCode = UninstallByUpgradeCode(upgradeCode->second);
+        const DWORD exitCode = UninstallByUpgradeCode(msi, upgradeCode->second);
         if (exitCode != 0)
             throw static_cast<InstallerExitCode>(exitCode);
     }

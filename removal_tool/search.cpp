@@ -19,7 +19,10 @@ void ProductFinder<N>::Search()
     m_foundProducts.clear();
     m_foundFiles.clear();
     m_foundRegistryEntries.clear();
-    DetectInstalledModules(*this);
+    {
+        const MsiLibrary msi(m_system.installerLibrary);
+        DetectInstalledModules(msi, *this);
+    }
     SearchFileSystem();
     SearchRegistry();
 }
