@@ -8,11 +8,8 @@
 // msi.dll itself (no fixture machine), or the child could not start at all.
 #include <gtest/gtest.h>
 
-#include <boost/pointer_cast.hpp>
-
-#include "app/main_frame.h"
+#include "app/tests/main_window_opener.h"
 #include "app/tests/page_probe.h"
-#include "app/view_holder_impl.h"
 #include "removal_tool/product_paths.h"
 #include "removal_tool/system_directory.h"
 #include "removal_tool/win_handles.h"
@@ -92,13 +89,9 @@ TEST(MainWindowWithoutTheInstaller, TheSearchFailsWithTheMainWindowsText)
     ASSERT_TRUE(file.IsValid());
     file.Reset(nullptr);
 
-    ViewHolderImpl& holder = ViewHolderSingleton::Instance();
-    holder.SetInstance(GetModuleHandleW(nullptr));
-    holder.Create();
-    boost::shared_ptr<MainFrame> frame = boost::dynamic_pointer_cast<MainFrame>(holder.GetMainView());
+    boost::shared_ptr<MainFrame> frame = OpenMainWindow();
     ASSERT_TRUE(frame);
     HWND window = frame->GetHwnd();
-    Pump(300);
 
     ASSERT_TRUE(SetControlInteger(window, "#product", 2));
     ASSERT_TRUE(ClickElement(window, "#find-reference"));
@@ -113,7 +106,7 @@ TEST(MainWindowWithoutTheInstaller, TheSearchFailsWithTheMainWindowsText)
     frame->Close();
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }, 30000));
     frame.reset();
-    holder.GetWorkers().JoinAll();
+    ViewHolderSingleton::Instance().GetWorkers().JoinAll();
 }
 
 }  // namespace
