@@ -25,6 +25,16 @@ bool IsLink(const std::wstring& folder)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
+// Points the per-user application data folder at root\Roaming and the Start-menu programs folder at
+// root\Programs.
+void RedirectShellFolders(const std::wstring& root)
+{
+    VelkFixture::RedirectShellFolder(HKEY_CURRENT_USER, L"AppData", root + L"Roaming");
+    VelkFixture::RedirectShellFolder(HKEY_LOCAL_MACHINE, L"Common Programs", root + L"Programs");
+    ASSERT_EQ(root + L"Roaming", VelkFixture::ShellFolder(CSIDL_APPDATA));
+    ASSERT_EQ(root + L"Programs", VelkFixture::ShellFolder(CSIDL_COMMON_PROGRAMS));
+}
+
 TEST(LinkedProductFolders, AreListedAndRemovedAsLinksAndTheirTargetSurvives)
 {
     // The per-user application data folder and the Start-menu programs folder each hold "Velk PDF 7" as
@@ -32,10 +42,7 @@ TEST(LinkedProductFolders, AreListedAndRemovedAsLinksAndTheirTargetSurvives)
     const std::wstring linked = VelkFixture::DataFolder() + L"linked-appdata\\";
     const std::wstring appDataFolder = linked + L"Roaming\\Velk PDF 7\\";
     const std::wstring startMenuFolder = linked + L"Programs\\Velk PDF 7\\";
-    VelkFixture::RedirectShellFolder(HKEY_CURRENT_USER, L"AppData", linked + L"Roaming");
-    VelkFixture::RedirectShellFolder(HKEY_LOCAL_MACHINE, L"Common Programs", linked + L"Programs");
-    ASSERT_EQ(linked + L"Roaming", VelkFixture::ShellFolder(CSIDL_APPDATA));
-    ASSERT_EQ(linked + L"Programs", VelkFixture::ShellFolder(CSIDL_COMMON_PROGRAMS));
+    ASSERT_NO_FATAL_FAILURE(RedirectShellFolders(linked));
     ASSERT_TRUE(IsLink(appDataFolder));
     ASSERT_TRUE(IsLink(startMenuFolder));
 
@@ -134,10 +141,7 @@ TEST(DeadLinkProductFolders, AreListedAndRemovedAsLinks)
     const std::wstring startMenuStandIn = root + L"start-menu-link";
     for (const std::wstring& folder : {root + L"Roaming", root + L"Programs", appDataStandIn, startMenuStandIn})
         VelkFixture::PlantFolder(folder);
-    VelkFixture::RedirectShellFolder(HKEY_CURRENT_USER, L"AppData", root + L"Roaming");
-    VelkFixture::RedirectShellFolder(HKEY_LOCAL_MACHINE, L"Common Programs", root + L"Programs");
-    ASSERT_EQ(root + L"Roaming", VelkFixture::ShellFolder(CSIDL_APPDATA));
-    ASSERT_EQ(root + L"Programs", VelkFixture::ShellFolder(CSIDL_COMMON_PROGRAMS));
+    ASSERT_NO_FATAL_FAILURE(RedirectShellFolders(root));
     ASSERT_FALSE(PathExists(appDataFolder));
     ASSERT_FALSE(PathExists(startMenuFolder));
 
