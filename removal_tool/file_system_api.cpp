@@ -130,7 +130,7 @@ DWORD FileSystemApi::ListEntries(HANDLE folder, FolderEntries& entries) const
         const NTSTATUS status = ::NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, buffer.data(),
                                                        kListingBufferSize, FileDirectoryInformation, FALSE, nullptr,
                                                        restart);
-        if (status == kStatusNoMoreFiles)
+        if (status == kStatusNoMoreFiles || (NT_SUCCESS(status) && io.Information == 0))
             return ERROR_SUCCESS;
         if (!NT_SUCCESS(status))
             return ErrorOf(status);

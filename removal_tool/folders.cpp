@@ -33,10 +33,13 @@ bool IsGone(DWORD error)
 
 // A folder the walk holds open, with its attributes: those of its handle, and a reparse point where
 // its listing or its path says so too (Wine shows a link to a folder as one there, not on the handle).
+// refusedDeletion: why the handle was opened without the right to delete, the error the folder's own
+// deletion then fails with.
 struct HeldFolder
 {
     UniqueHandle handle;
     DWORD attributes = 0;
+    DWORD refusedDeletion = ERROR_SUCCESS;
 
     bool IsFolderToEnter() const
     {
@@ -44,21 +47,24 @@ struct HeldFolder
     }
 };
 
-// Opens with the access asked for; where the deletion right is refused, without it: the contents can
-// then still go, and the folder's own deletion fails with ERROR_ACCESS_DENIED.
+// Opens with the access asked for; where the deletion right is refused (no permission, or another
+// handle that does not share deletion, such as a process's current folder), without it: the contents
+// can then still go, and the folder itself stays, with that error.
 template <class Open>
-DWORD OpenFolderFor(ACCESS_MASK access, Open open)
+DWORD OpenFolderFor(ACCESS_MASK access, HeldFolder& held, Open open)
 {
     const DWORD error = open(access);
-    if (error == ERROR_ACCESS_DENIED && (access & DELETE) != 0)
+    if ((error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && (access & DELETE) != 0) {
+        held.refusedDeletion = error;
         return open(access & ~DELETE);
+    }
     return error;
 }
 
 DWORD OpenStartFolder(const FileSystemApi& files, const std::wstring& folder, ACCESS_MASK access, HeldFolder& held)
 {
     const std::wstring path = WithoutClosingBackslash(folder);
-    DWORD error = OpenFolderFor(access, [&](ACCESS_MASK a) { return files.OpenFolder(path, a, held.handle); });
+    DWORD error = OpenFolderFor(access, held, [&](ACCESS_MASK a) { return files.OpenFolder(path, a, held.handle); });
     if (error == ERROR_SUCCESS)
         error = files.ReadAttributes(held.handle.Get(), held.attributes);
     if (error == ERROR_SUCCESS && IsLink(files.GetEntryAttributes(path)))
@@ -69,7 +75,8 @@ DWORD OpenStartFolder(const FileSystemApi& files, const std::wstring& folder, AC
 DWORD OpenSubFolder(const FileSystemApi& files, HANDLE parent, const FolderEntry& entry, ACCESS_MASK access,
                     HeldFolder& held)
 {
-    DWORD error = OpenFolderFor(access, [&](ACCESS_MASK a) { return files.OpenEntry(parent, entry.name, true, a, held.handle); });
+    DWORD error = OpenFolderFor(access, held,
+                                [&](ACCESS_MASK a) { return files.OpenEntry(parent, entry.name, true, a, held.handle); });
     if (error == ERROR_SUCCESS)
         error = files.ReadAttributes(held.handle.Get(), held.attributes);
     held.attributes |= entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT;
@@ -130,7 +137,7 @@ void DeleteHeldFolder(const FileSystemApi& files, HeldFolder& held, std::wstring
         files.FolderHeld(path);
         DeleteContents(files, held.handle.Get(), path, failed);
     }
-    const DWORD error = files.Delete(held.handle.Get());
+    const DWORD error = held.refusedDeletion != ERROR_SUCCESS ? held.refusedDeletion : files.Delete(held.handle.Get());
     if (error != ERROR_SUCCESS)
         failed.emplace(path, error);
 }

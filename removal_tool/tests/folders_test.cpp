@@ -139,21 +139,29 @@ TEST_F(FoldersTest, RecordsUndeletableFilesAndEveryFolderAboveThem)
     const std::wstring openFolder = Make(L"F\\Open\\");
     const std::wstring open = Make(L"F\\Open\\held.txt");
     const std::wstring deletable = Make(L"F\\Open\\free.txt");
+    // A process's current folder is held without sharing deletion: its contents go, the folder stays.
+    const std::wstring currentFolder = Make(L"F\\Current\\");
+    const std::wstring inCurrent = Make(L"F\\Current\\inside.txt");
     ASSERT_TRUE(::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
     HANDLE held = ::CreateFileW(open.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    wchar_t previous[MAX_PATH] = {};
+    ASSERT_NE(0u, ::GetCurrentDirectoryW(MAX_PATH, previous));
+    ASSERT_TRUE(::SetCurrentDirectoryW(currentFolder.c_str()));
 
     FailedDeletions failed;
     DeleteFolderRecursive(f, failed);
     ::CloseHandle(held);
+    ::SetCurrentDirectoryW(previous);
 
     const FailedDeletions expected = {
         {readOnly, ERROR_ACCESS_DENIED}, {readOnlyFolder, ERROR_DIR_NOT_EMPTY},
         {open, ERROR_SHARING_VIOLATION}, {openFolder, ERROR_DIR_NOT_EMPTY},
-        {f, ERROR_DIR_NOT_EMPTY},
+        {currentFolder, ERROR_SHARING_VIOLATION}, {f, ERROR_DIR_NOT_EMPTY},
     };
     EXPECT_EQ(expected, failed);
     EXPECT_FALSE(PathExists(deletable));
+    EXPECT_FALSE(PathExists(inCurrent));
     EXPECT_TRUE(PathExists(readOnly));
     ::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
