@@ -274,6 +274,11 @@ TEST_F(FoldersTest, AHeldFolderCanNeitherBeMovedNorReplaced)
 
 // The test data holds folders with symbolic links to the folder "precious" beside them, made on the
 // Linux side (relative, inside the prefix); Windows sees each link as a reparse point.
+//
+// Wine shows such a link as a reparse point in its parent's listing and by its path, not on a handle to
+// it, and a handle to it is one to its target: deleting the link through the handle fails while the
+// target holds files (so "precious" holds one) and would remove an empty target. Windows opens and
+// deletes the link itself.
 class FolderLinksTest : public ::testing::Test
 {
 protected:
