@@ -156,8 +156,19 @@ int main()
     RemovalTool::FoundRegistryEntries collected;
     RemovalTool::CollectRegistryKeys(HKEY_CURRENT_USER, productKey, collected);
     const double keys = Now() - start;
-    std::printf("parts: module detection %.0f ms, folder listing %.0f ms, key listing %.0f ms\n", detection, listing,
-                keys);
+    start = Now();
+    WalkFolder(folder);
+    const double bareFiles = Now() - start;
+    start = Now();
+    {
+        RemovalTool::RegistryKey key;
+        if (key.OpenForReading(HKEY_CURRENT_USER, productKey.c_str()) == ERROR_SUCCESS)
+            WalkKeys(key.Get());
+    }
+    const double bareKeys = Now() - start;
+    std::printf("parts: module detection %.0f ms, folder listing %.0f ms (bare %.0f ms), key listing %.0f ms (bare "
+                "%.0f ms)\n",
+                detection, listing, bareFiles, keys, bareKeys);
 
     std::printf("first search one-off: %.0f ms\n", first - medianSearch);
     std::printf("search/bare ratio: %.2f\n", ratio.median);
