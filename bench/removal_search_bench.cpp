@@ -3,99 +3,47 @@
 // The tree: 20,000 files in 2,000 folders under the product's Program Files folder, and 5,000 registry
 // keys under HKEY_CURRENT_USER\Software\<product>. The bare walk lists the folders with
 // FindFirstFileExW (FindExInfoBasic, FIND_FIRST_EX_LARGE_FETCH) and the keys with RegEnumKeyExW, doing
-// nothing else. Each is run several times after one warm-up, taking turns at going first; the best run
-// of each counts, since other load on the machine only ever makes a run slower.
+// nothing else. The first search, which also loads msi.dll into the process, is timed on its own; then
+// each round times the bare walk and a search right after each other, and the last line is the median
+// of the rounds' search/bare ratios.
 // Changes the machine: run it in a throw-away prefix (it is registered as a FRESH_PREFIX test).
 #include <windows.h>
-#include <shlobj.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/bench_clock.h"
+#include "bench/paired_ratio.h"
+#include "bench/product_tree.h"
 #include "removal_tool/create_product_finder.h"
 #include "removal_tool/folders.h"
 #include "removal_tool/product_definition.h"
 #include "removal_tool/product_paths.h"
+#include "removal_tool/registry_api.h"
 #include "removal_tool/registry_search.h"
+#include "removal_tool/win_handles.h"
 #include "removal_tool/windows_installer.h"
 
 namespace
 {
 
-const int kTopFolders = 40;
-const int kSubFoldersPerTop = 49;  // 40 + 40 * 49 = 2,000 folders
-const int kFilesPerFolder = 10;    // 20,000 files
 const int kTopKeys = 50;
-const int kSubKeysPerTop = 99;     // 50 + 50 * 99 = 5,000 keys (with the product key: 5,001)
-const int kRuns = 7;
-
-typedef std::chrono::steady_clock Clock;
-
-std::wstring Numbered(const wchar_t* prefix, int n)
-{
-    wchar_t text[32];
-    swprintf(text, 32, L"%ls%04d", prefix, n);
-    return text;
-}
-
-bool MakeFile(const std::wstring& path)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    WriteFile(file, "x", 1, &written, nullptr);
-    CloseHandle(file);
-    return true;
-}
-
-bool MakeFolderWithFiles(const std::wstring& folder)
-{
-    if (!CreateDirectoryW(folder.c_str(), nullptr))
-        return false;
-    for (int f = 0; f < kFilesPerFolder; ++f)
-    {
-        if (!MakeFile(folder + Numbered(L"\\file", f) + L".dat"))
-            return false;
-    }
-    return true;
-}
-
-bool MakeTree(const std::wstring& root)
-{
-    SHCreateDirectoryExW(nullptr, root.c_str(), nullptr);
-    for (int t = 0; t < kTopFolders; ++t)
-    {
-        const std::wstring top = root + Numbered(L"folder", t);
-        if (!MakeFolderWithFiles(top))
-            return false;
-        for (int s = 0; s < kSubFoldersPerTop; ++s)
-        {
-            if (!MakeFolderWithFiles(top + Numbered(L"\\sub", s)))
-                return false;
-        }
-    }
-    return true;
-}
+const int kSubKeysPerTop = 99; // 50 + 50 * 99 = 5,000 keys (with the product key: 5,001)
+const int kRounds = 9;
 
 bool MakeKeys(const std::wstring& productKey)
 {
-    for (int t = 0; t < kTopKeys; ++t)
-    {
-        const std::wstring top = productKey + Numbered(L"\\Key", t);
-        for (int s = -1; s < kSubKeysPerTop; ++s)
-        {
-            const std::wstring subkey = s < 0 ? top : top + Numbered(L"\\Sub", s);
-            HKEY key = nullptr;
-            if (RegCreateKeyExW(HKEY_CURRENT_USER, subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                nullptr) != ERROR_SUCCESS)
-                return false;
+    for (int t = 0; t < kTopKeys; ++t) {
+        const std::wstring top = productKey + ProductTree::Numbered(L"\\Key", t);
+        for (int s = -1; s < kSubKeysPerTop; ++s) {
+            const std::wstring subkey = s < 0 ? top : top + ProductTree::Numbered(L"\\Sub", s);
             const wchar_t value[] = L"setting";
-            RegSetValueExW(key, L"Value", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof(value));
-            RegCloseKey(key);
+            // Creates the key with its value.
+            if (RegSetKeyValueW(HKEY_CURRENT_USER, subkey.c_str(), L"Value", REG_SZ, value, sizeof(value)) !=
+                ERROR_SUCCESS)
+                return false;
         }
     }
     return true;
@@ -106,19 +54,17 @@ size_t WalkFolder(const std::wstring& folder)
 {
     size_t entries = 0;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                   FIND_FIRST_EX_LARGE_FETCH);
-    if (find == INVALID_HANDLE_VALUE)
+    RemovalTool::FindHandle find(FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data,
+                                                  FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!find.IsValid())
         return 0;
-    do
-    {
+    do {
         if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0)
             continue;
         ++entries;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             entries += WalkFolder(folder + data.cFileName + L"\\");
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+    } while (FindNextFileW(find.Get(), &data));
     return entries;
 }
 
@@ -126,24 +72,21 @@ size_t WalkKeys(HKEY parent)
 {
     size_t keys = 0;
     wchar_t name[256];
-    for (DWORD index = 0;; ++index)
-    {
+    for (DWORD index = 0;; ++index) {
         DWORD length = 256;
         if (RegEnumKeyExW(parent, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
-        HKEY child = nullptr;
-        if (RegOpenKeyExW(parent, name, 0, KEY_READ, &child) == ERROR_SUCCESS)
-        {
-            keys += 1 + WalkKeys(child);
-            RegCloseKey(child);
-        }
+        RemovalTool::RegistryKey child;
+        if (child.OpenForReading(parent, name) == ERROR_SUCCESS)
+            keys += 1 + WalkKeys(child.Get());
     }
     return keys;
 }
 
-double Seconds(Clock::duration elapsed)
+double Median(std::vector<double> values)
 {
-    return std::chrono::duration<double>(elapsed).count();
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 } // namespace
@@ -152,92 +95,82 @@ int main()
 {
     const std::wstring folder = RemovalTool::GetProgramFilesFolder<VelkPdf7>();
     const std::wstring productKey = RemovalTool::GetSoftwareKey<VelkPdf7>();
-    if (folder.empty())
-    {
+    if (folder.empty()) {
         std::printf("no Program Files folder\n");
         return 1;
     }
-    const Clock::time_point setupStart = Clock::now();
-    if (!MakeTree(folder) || !MakeKeys(productKey))
-    {
+    const double setupStart = Now();
+    if (!ProductTree::Make(folder) || !MakeKeys(productKey)) {
         std::printf("could not build the product tree\n");
         return 1;
     }
-    std::printf("tree: %d folders, %d files, %d keys (made in %.1f s)\n", kTopFolders * (1 + kSubFoldersPerTop),
-                kTopFolders * (1 + kSubFoldersPerTop) * kFilesPerFolder, kTopKeys * (1 + kSubKeysPerTop),
-                Seconds(Clock::now() - setupStart));
+    std::printf("tree: %d folders, %d files, %d keys (made in %.1f s)\n", ProductTree::kFolders, ProductTree::kFiles,
+                kTopKeys * (1 + kSubKeysPerTop), (Now() - setupStart) / 1000);
 
     RemovalTool::ProductFinderRef finder =
         CreateProductFinder(VelkPdf7, [](const std::wstring&) {}, [](bool, RemovalTool::FailedDeletions&) {});
 
-    double bestSearch = 1e9, bestBare = 1e9, bestBareFiles = 1e9, bestBareKeys = 1e9;
     size_t found = 0, walked = 0;
-    for (int run = 0; run <= kRuns; ++run)
+    auto search = [&]() {
+        const double start = Now();
+        finder->Search();
+        const double elapsed = Now() - start;
+        std::vector<std::wstring> files, entries;
+        finder->GetFoundFiles(files);
+        finder->GetFoundRegistryEntries(entries);
+        found = files.size() + entries.size();
+        return elapsed;
+    };
+    auto bareWalk = [&]() {
+        const double start = Now();
+        const size_t fileEntries = WalkFolder(folder);
+        size_t keyEntries = 0;
+        RemovalTool::RegistryKey key;
+        if (key.OpenForReading(HKEY_CURRENT_USER, productKey.c_str()) == ERROR_SUCCESS)
+            keyEntries = 1 + WalkKeys(key.Get());
+        walked = fileEntries + 1 + keyEntries;
+        return Now() - start;
+    };
+
+    const double first = search();
+    std::printf("first search: %.0f ms (%zu entries)\n", first, found);
+
+    const PairedRatio ratio = MeasureInTurns(kRounds, bareWalk, search);
+    for (size_t round = 0; round < ratio.a.size(); ++round)
+        std::printf("round %zu: bare walk %.0f ms, search %.0f ms, ratio %.2f\n", round + 1, ratio.a[round],
+                    ratio.b[round], ratio.b[round] / ratio.a[round]);
+    const double medianSearch = Median(ratio.b);
+    std::printf("search: %.0f ms, bare walk: %.0f ms (medians; %zu entries found, %zu walked)\n", medianSearch,
+                Median(ratio.a), found, walked);
+
+    // Where the search's time goes: its module detection, folder listing and key listing alone.
+    double start = Now();
+    RemovalTool::InstalledModules modules;
+    RemovalTool::DetectInstalledModules(RemovalTool::GetProductDefinition<VelkPdf7>().ModuleUpgradeCodes, modules);
+    const double detection = Now() - start;
+    start = Now();
+    RemovalTool::FoundFiles listed;
+    RemovalTool::CollectFolderRecursive(folder, listed);
+    const double listing = Now() - start;
+    start = Now();
+    RemovalTool::FoundRegistryEntries collected;
+    RemovalTool::CollectRegistryKeys(HKEY_CURRENT_USER, productKey, collected);
+    const double keys = Now() - start;
+    start = Now();
+    WalkFolder(folder);
+    const double bareFiles = Now() - start;
+    start = Now();
     {
-        double search = 0, bareFiles = 0, bareKeys = 0;
-        auto timeSearch = [&]() {
-            const Clock::time_point start = Clock::now();
-            finder->Search();
-            search = Seconds(Clock::now() - start);
-            std::vector<std::wstring> files, entries;
-            finder->GetFoundFiles(files);
-            finder->GetFoundRegistryEntries(entries);
-            found = files.size() + entries.size();
-        };
-        auto timeBareWalk = [&]() {
-            Clock::time_point start = Clock::now();
-            const size_t fileEntries = WalkFolder(folder);
-            bareFiles = Seconds(Clock::now() - start);
-            start = Clock::now();
-            size_t keyEntries = 0;
-            HKEY key = nullptr;
-            if (RegOpenKeyExW(HKEY_CURRENT_USER, productKey.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS)
-            {
-                keyEntries = 1 + WalkKeys(key);
-                RegCloseKey(key);
-            }
-            bareKeys = Seconds(Clock::now() - start);
-            walked = fileEntries + 1 + keyEntries;
-        };
-        if (run % 2 == 0)
-        {
-            timeSearch();
-            timeBareWalk();
-        }
-        else
-        {
-            timeBareWalk();
-            timeSearch();
-        }
-
-        // Where the search's time goes: its module detection, folder listing and key listing alone.
-        Clock::time_point start = Clock::now();
-        RemovalTool::InstalledModules modules;
-        RemovalTool::DetectInstalledModules(RemovalTool::GetProductDefinition<VelkPdf7>().ModuleUpgradeCodes, modules);
-        const double searchModules = Seconds(Clock::now() - start);
-        start = Clock::now();
-        RemovalTool::FoundFiles listed;
-        RemovalTool::CollectFolderRecursive(folder, listed);
-        const double searchFiles = Seconds(Clock::now() - start);
-        start = Clock::now();
-        RemovalTool::FoundRegistryEntries collected;
-        RemovalTool::CollectRegistryKeys(HKEY_CURRENT_USER, productKey, collected);
-        const double searchKeys = Seconds(Clock::now() - start);
-
-        std::printf("run %d: search %.3f s (%zu entries; its module detection %.3f s, folder listing %.3f s, key "
-                    "listing %.3f s), bare walk %.3f s (files %.3f s, keys %.3f s; %zu entries)\n",
-                    run, search, found, searchModules, searchFiles, searchKeys, bareFiles + bareKeys, bareFiles,
-                    bareKeys, walked);
-        if (run == 0)
-            continue;  // warm-up
-        bestSearch = std::min(bestSearch, search);
-        bestBare = std::min(bestBare, bareFiles + bareKeys);
-        bestBareFiles = std::min(bestBareFiles, bareFiles);
-        bestBareKeys = std::min(bestBareKeys, bareKeys);
+        RemovalTool::RegistryKey key;
+        if (key.OpenForReading(HKEY_CURRENT_USER, productKey.c_str()) == ERROR_SUCCESS)
+            WalkKeys(key.Get());
     }
+    const double bareKeys = Now() - start;
+    std::printf("parts: module detection %.0f ms, folder listing %.0f ms (bare %.0f ms), key listing %.0f ms (bare "
+                "%.0f ms)\n",
+                detection, listing, bareFiles, keys, bareKeys);
 
-    std::printf("search: %.3f s\n", bestSearch);
-    std::printf("bare walk: %.3f s (files %.3f s, keys %.3f s)\n", bestBare, bestBareFiles, bestBareKeys);
-    std::printf("search/bare ratio: %.2f\n", bestSearch / bestBare);
+    std::printf("first search one-off: %.0f ms\n", first - medianSearch);
+    std::printf("search/bare ratio: %.2f\n", ratio.median);
     return found == walked ? 0 : 2;
 }

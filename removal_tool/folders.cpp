@@ -1,8 +1,8 @@
 #include "removal_tool/folders.h"
 
 #include <windows.h>
-#include <shlwapi.h>
 
+#include "removal_tool/long_path.h"
 #include "removal_tool/win_handles.h"
 
 namespace RemovalTool
@@ -11,131 +11,214 @@ namespace RemovalTool
 namespace
 {
 
-bool IsDotEntry(const wchar_t* name)
-{
-    return wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0;
-}
+const ACCESS_MASK kListFolder = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES;
+const ACCESS_MASK kDeleteFolder = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | DELETE;
+const ACCESS_MASK kDeleteEntry = DELETE;
 
 bool IsFolder(DWORD attributes)
 {
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool IsReparsePoint(DWORD attributes)
+bool IsLink(DWORD attributes)
 {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-// The folder's path without its closing backslash: with it, the attributes would be those of the
-// link's target. A drive root keeps its backslash.
-std::wstring WithoutClosingBackslash(const std::wstring& folder)
+// A folder that is no longer there when it is opened: nothing to record.
+bool IsGone(DWORD error)
 {
-    if (folder.size() > 3 && folder.back() == L'\\')
-        return folder.substr(0, folder.size() - 1);
-    return folder;
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-bool IsReparsePointFolder(const std::wstring& folder)
+// A folder the walk holds open, with its attributes: those of its handle, and a reparse point where
+// its listing or its path says so too (Wine shows a link to a folder as one there, not on the handle).
+// refusedDeletion: why the handle was opened without the right to delete, the error the folder's own
+// deletion then fails with.
+struct HeldFolder
 {
-    return IsReparsePoint(::GetFileAttributesW(WithoutClosingBackslash(folder).c_str()));
+    UniqueHandle handle;
+    DWORD attributes = 0;
+    DWORD refusedDeletion = ERROR_SUCCESS;
+
+    bool IsFolderToEnter() const
+    {
+        return IsFolder(attributes) && !IsLink(attributes);
+    }
+};
+
+// Opens with the access asked for; where the deletion right is refused (no permission, or another
+// handle that does not share deletion, such as a process's current folder), without it: the contents
+// can then still go, and the folder itself stays, with that error.
+template <class Open>
+DWORD OpenFolderFor(ACCESS_MASK access, HeldFolder& held, Open open)
+{
+    const DWORD error = open(access);
+    if ((error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && (access & DELETE) != 0) {
+        held.refusedDeletion = error;
+        return open(access & ~DELETE);
+    }
+    return error;
 }
 
-// Removes the folder entry (with its closing backslash) or, for a link, the link itself (the path
-// without it). A failure is recorded when the folder is still there.
-void RemoveFolder(const std::wstring& folder, const std::wstring& path, FailedDeletions& failed)
+DWORD OpenStartFolder(const FileSystemApi& files, const std::wstring& folder, ACCESS_MASK access, HeldFolder& held)
 {
-    if (::RemoveDirectoryW(path.c_str()))
-        return;
-    const DWORD error = ::GetLastError();
-    if (::PathFileExistsW(path.c_str()))
-        failed.emplace(folder, error);
+    const std::wstring path = WithoutClosingBackslash(folder);
+    DWORD error = OpenFolderFor(access, held, [&](ACCESS_MASK a) { return files.OpenFolder(path, a, held.handle); });
+    if (error == ERROR_SUCCESS)
+        error = files.ReadAttributes(held.handle.Get(), held.attributes);
+    if (error == ERROR_SUCCESS && IsLink(files.GetEntryAttributes(path)))
+        held.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    return error;
 }
 
-// Opens the listing of pattern. Names and attributes are all a walk reads: no short names, and the
-// listing fetched in large pieces. Windows before 7 knows neither and refuses them; it gets the plain
-// listing.
-HANDLE FindFirstEntry(const std::wstring& pattern, WIN32_FIND_DATAW& entry)
+DWORD OpenSubFolder(const FileSystemApi& files, HANDLE parent, const FolderEntry& entry, ACCESS_MASK access,
+                    HeldFolder& held)
 {
-    HANDLE listing = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
-                                        FIND_FIRST_EX_LARGE_FETCH);
-    if (listing == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_INVALID_PARAMETER)
-        listing = ::FindFirstFileW(pattern.c_str(), &entry);
-    return listing;
+    DWORD error = OpenFolderFor(access, held,
+                                [&](ACCESS_MASK a) { return files.OpenEntry(parent, entry.name, true, a, held.handle); });
+    if (error == ERROR_SUCCESS)
+        error = files.ReadAttributes(held.handle.Get(), held.attributes);
+    held.attributes |= entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT;
+    return error;
 }
 
-// Calls visit for every entry of the folder but "." and "..", in the order the file system lists them.
-// The folder's path is read before the first visit only, so visit may change it meanwhile.
+// Calls visit(entry) for every entry of the held folder with path (the folder's path) extended by the
+// entry's name, and by a backslash for a folder; path is as given again when it returns.
 template <class Visit>
-void ForEachEntry(const std::wstring& folder, Visit visit)
+void ForEachEntry(const FileSystemApi& files, HANDLE folder, std::wstring& path, Visit visit)
 {
-    WIN32_FIND_DATAW entry = {};
-    FindHandle listing(FindFirstEntry(folder + L"*", entry));
-    if (!listing.IsValid())
-        return;
-    do {
-        if (!IsDotEntry(entry.cFileName))
-            visit(entry);
-    } while (::FindNextFileW(listing.Get(), &entry));
+    FolderEntries entries;
+    files.ListEntries(folder, entries);
+    const size_t length = path.size();
+    for (const FolderEntry& entry : entries) {
+        path.append(entry.name);
+        if (IsFolder(entry.attributes))
+            path.append(1, L'\\');
+        visit(entry);
+        path.resize(length);
+    }
 }
 
-// Appends everything in and below the folder (not a link), then the folder itself. Sub-folders are
-// entered by the attributes their listing gives, a link among them listed as one entry; folder is the
-// path of the entry being looked at while the walk is below it, and is as given when it returns.
-void CollectFolderEntries(std::wstring& folder, FoundFiles& found)
+void DeleteHeldFolder(const FileSystemApi& files, HeldFolder& held, std::wstring& path, FailedDeletions& failed);
+
+// A file, or a link: opened as itself and deleted through its handle.
+void DeleteEntry(const FileSystemApi& files, HANDLE parent, const FolderEntry& entry, const std::wstring& path,
+                 FailedDeletions& failed)
 {
-    const size_t length = folder.size();
-    ForEachEntry(folder, [&](const WIN32_FIND_DATAW& entry) {
-        folder.append(entry.cFileName);
-        if (IsFolder(entry.dwFileAttributes)) {
-            folder.append(1, L'\\');
-            if (IsReparsePoint(entry.dwFileAttributes))
-                found.push_back(folder);
-            else
-                CollectFolderEntries(folder, found);
-        } else {
-            found.push_back(folder);
+    UniqueHandle handle;
+    DWORD error = files.OpenEntry(parent, entry.name, false, kDeleteEntry, handle);
+    if (error == ERROR_SUCCESS)
+        error = files.Delete(handle.Get());
+    if (error != ERROR_SUCCESS && !(IsFolder(entry.attributes) && IsGone(error)))
+        failed.emplace(path, error);
+}
+
+void DeleteContents(const FileSystemApi& files, HANDLE folder, std::wstring& path, FailedDeletions& failed)
+{
+    ForEachEntry(files, folder, path, [&](const FolderEntry& entry) {
+        if (!IsFolder(entry.attributes) || IsLink(entry.attributes)) {
+            DeleteEntry(files, folder, entry, path, failed);
+            return;
         }
-        folder.resize(length);
+        HeldFolder held;
+        const DWORD error = OpenSubFolder(files, folder, entry, kDeleteFolder, held);
+        if (error == ERROR_SUCCESS)
+            DeleteHeldFolder(files, held, path, failed);
+        else if (!IsGone(error))
+            failed.emplace(path, error);
     });
-    found.push_back(folder);
+}
+
+// Deletes the held folder's contents (unless it is a link), then the folder through its handle.
+void DeleteHeldFolder(const FileSystemApi& files, HeldFolder& held, std::wstring& path, FailedDeletions& failed)
+{
+    if (held.IsFolderToEnter()) {
+        files.FolderHeld(path);
+        DeleteContents(files, held.handle.Get(), path, failed);
+    }
+    const DWORD error = held.refusedDeletion != ERROR_SUCCESS ? held.refusedDeletion : files.Delete(held.handle.Get());
+    if (error != ERROR_SUCCESS)
+        failed.emplace(path, error);
+}
+
+void CollectContents(const FileSystemApi& files, HANDLE folder, std::wstring& path, FoundFiles& found)
+{
+    ForEachEntry(files, folder, path, [&](const FolderEntry& entry) {
+        if (IsFolder(entry.attributes) && !IsLink(entry.attributes)) {
+            HeldFolder held;
+            if (OpenSubFolder(files, folder, entry, kListFolder, held) == ERROR_SUCCESS && held.IsFolderToEnter()) {
+                files.FolderHeld(path);
+                CollectContents(files, held.handle.Get(), path, found);
+            }
+        }
+        found.push_back(path);
+    });
 }
 
 } // namespace
 
-void DeleteFolderRecursive(const std::wstring& folder, FailedDeletions& failed)
+void DeleteFolderRecursive(const std::wstring& folder, FailedDeletions& failed, const FileSystemApi& files)
 {
     if (folder.empty())
-        return; // "*" alone would list the current folder
-    if (IsReparsePointFolder(folder)) {
-        RemoveFolder(folder, WithoutClosingBackslash(folder), failed);
+        return;
+    HeldFolder held;
+    const DWORD error = OpenStartFolder(files, folder, kDeleteFolder, held);
+    if (error != ERROR_SUCCESS) {
+        if (!IsGone(error))
+            failed.emplace(folder, error);
         return;
     }
-
-    ForEachEntry(folder, [&](const WIN32_FIND_DATAW& entry) {
-        const std::wstring path = folder + entry.cFileName;
-        if (IsFolder(entry.dwFileAttributes) && IsReparsePoint(entry.dwFileAttributes)) {
-            RemoveFolder(path + L"\\", path, failed);
-        } else if (IsFolder(entry.dwFileAttributes)) {
-            DeleteFolderRecursive(path + L"\\", failed);
-        } else if (!::DeleteFileW(path.c_str())) {
-            const DWORD error = ::GetLastError();
-            failed.emplace(path, error);
-        }
-    });
-
-    RemoveFolder(folder, folder, failed);
+    if (!IsFolder(held.attributes) && !IsLink(held.attributes))
+        return;
+    std::wstring path = folder;
+    DeleteHeldFolder(files, held, path, failed);
 }
 
-void CollectFolderRecursive(const std::wstring& folder, FoundFiles& found)
+void CollectFolderRecursive(const std::wstring& folder, FoundFiles& found, const FileSystemApi& files)
 {
     if (folder.empty())
-        return; // "*" alone would list the current folder
-    if (IsReparsePointFolder(folder)) {
-        found.push_back(folder);
+        return;
+    HeldFolder held;
+    if (OpenStartFolder(files, folder, kListFolder, held) == ERROR_SUCCESS && held.IsFolderToEnter()) {
+        files.FolderHeld(folder);
+        std::wstring path = folder;
+        CollectContents(files, held.handle.Get(), path, found);
+    }
+    found.push_back(folder);
+}
+
+void DeleteFilesAndFolder(const std::wstring& folder, const std::vector<std::wstring>& names,
+                          const FileSystemApi& files)
+{
+    if (folder.empty())
+        return;
+    HeldFolder held;
+    if (OpenStartFolder(files, folder, kDeleteFolder, held) != ERROR_SUCCESS)
+        return;
+    if (held.IsFolderToEnter()) {
+        for (const std::wstring& name : names) {
+            UniqueHandle file;
+            if (files.OpenEntry(held.handle.Get(), name, false, kDeleteEntry, file) == ERROR_SUCCESS)
+                files.Delete(file.Get());
+        }
+    } else if (!IsLink(held.attributes)) {
         return;
     }
-    std::wstring path = folder;
-    CollectFolderEntries(path, found);
+    files.Delete(held.handle.Get());
+}
+
+bool FolderOrLinkExists(const std::wstring& folder, const FileSystemApi& files)
+{
+    if (folder.empty())
+        return false;
+    const DWORD attributes = files.GetEntryAttributes(WithoutClosingBackslash(folder));
+    return IsFolder(attributes) || IsLink(attributes);
+}
+
+bool EntryExists(const std::wstring& path, const FileSystemApi& files)
+{
+    return !path.empty() && files.GetEntryAttributes(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 } // namespace RemovalTool

@@ -7,16 +7,31 @@
 namespace RemovalTool
 {
 
-MsiLibrary::MsiLibrary()
-    : m_module(nullptr)
+namespace
+{
+
+// msi.dll in the system directory, or the empty string when Windows cannot name that directory.
+std::wstring SystemMsiPath()
 {
     const std::wstring directory = GetSystemDirectoryPath();
-    if (directory.empty())
-        return;
+    return directory.empty() ? directory : directory + L"msi.dll";
+}
+
+} // namespace
+
+MsiLibrary::MsiLibrary()
+    : MsiLibrary(std::wstring())
+{
+}
+
+MsiLibrary::MsiLibrary(const std::wstring& path)
+    : m_module(nullptr)
+{
     // An absolute path, and the altered search order so that msi.dll's own dependencies are looked up
     // beside it (the system directory) rather than beside the executable.
-    const std::wstring path = directory + L"msi.dll";
-    m_module = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    const std::wstring library = path.empty() ? SystemMsiPath() : path;
+    if (!library.empty())
+        m_module = ::LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 MsiLibrary::~MsiLibrary()

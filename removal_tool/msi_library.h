@@ -6,14 +6,31 @@
 
 #include <windows.h>
 
+#include <stdexcept>
+#include <string>
+
 namespace RemovalTool
 {
+
+// The Windows Installer cannot be asked: msi.dll or a function of it cannot be loaded. A search or a
+// removal cannot go on without it, so it ends with this.
+class InstallerUnavailable : public std::runtime_error
+{
+public:
+    explicit InstallerUnavailable(const std::string& what)
+        : std::runtime_error(what)
+    {
+    }
+};
 
 // Loads msi.dll from the system directory for as long as the object lives.
 class MsiLibrary
 {
 public:
     MsiLibrary();
+    // Loads the library at this path instead; the empty path is the system's msi.dll. A finder is given
+    // another path only by a test, to meet a library that cannot be loaded.
+    explicit MsiLibrary(const std::wstring& path);
     ~MsiLibrary();
     MsiLibrary(const MsiLibrary&) = delete;
     MsiLibrary& operator=(const MsiLibrary&) = delete;
@@ -31,6 +48,16 @@ public:
     Function Get(WORD ordinal) const
     {
         return reinterpret_cast<Function>(GetOrdinal(ordinal));
+    }
+
+    // The same, or InstallerUnavailable when the library or the function cannot be had.
+    template <class Function>
+    Function Require(WORD ordinal) const
+    {
+        const Function function = Get<Function>(ordinal);
+        if (!function)
+            throw InstallerUnavailable("msi.dll ordinal " + std::to_string(ordinal) + " cannot be loaded");
+        return function;
     }
 
 private:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "removal_tool/finder_system.h"
 #include "removal_tool/finder_types.h"
 #include "removal_tool/i_product_finder.h"
 #include "removal_tool/product_definition.h"
@@ -23,8 +24,10 @@ template <ProductID N>
 class ProductFinder : public IProductFinder
 {
 public:
-    ProductFinder(const ProgressCallback& progress, const FinishedCallback& finished)
-        : m_moduleNames(GetProductDefinition<N>().ModuleNames)
+    ProductFinder(const ProgressCallback& progress, const FinishedCallback& finished,
+                  const FinderSystem& system = FinderSystem())
+        : m_system(system)
+        , m_moduleNames(GetProductDefinition<N>().ModuleNames)
         , m_moduleUpgradeCodes(GetProductDefinition<N>().ModuleUpgradeCodes)
         , m_comClassIds(GetProductDefinition<N>().ComClassIds)
         , m_typeLibIds(GetProductDefinition<N>().TypeLibIds)
@@ -80,6 +83,7 @@ private:
     void SearchFileSystem();
     void SearchRegistry();
 
+    FinderSystem m_system;
     std::map<int, std::wstring> m_foundProducts; // module id -> installed product code
     FoundFiles m_foundFiles;
     FoundRegistryEntries m_foundRegistryEntries;

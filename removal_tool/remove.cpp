@@ -2,11 +2,12 @@
 
 #include <windows.h>
 #include <shlobj.h>
-#include <shlwapi.h>
 
 #include "common/win_ex.h"
 #include "common/windows_version.h"
 #include "removal_tool/folders.h"
+#include "removal_tool/long_path.h"
+#include "removal_tool/msi_library.h"
 #include "removal_tool/processes.h"
 #include "removal_tool/product_paths.h"
 #include "removal_tool/registry.h"
@@ -16,20 +17,6 @@ namespace RemovalTool
 {
 namespace
 {
-
-bool Exists(const std::wstring& path)
-{
-    return !path.empty() && ::PathFileExistsW(path.c_str());
-}
-
-// True when the folder (a path ending with a backslash) is itself a link: its attributes are read on
-// the path without the backslash, which would otherwise give the target's.
-bool IsLinkFolder(const std::wstring& folder)
-{
-    const std::wstring link = folder.substr(0, folder.size() - 1);
-    const DWORD attributes = ::GetFileAttributesW(link.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
 
 void DeleteAppUserModelId(const std::wstring& name)
 {
@@ -41,20 +28,11 @@ void DeleteAppUserModelId(const std::wstring& name)
     }
 }
 
-// The product's Start-menu folder: its two shortcuts, then the folder when nothing else is left in it.
-// A folder that is a link is removed as a link; nothing in its target is touched.
-void DeleteStartMenuFolder(const std::wstring& folder, const std::wstring& name)
+// A shortcut: the file itself, also where it is a link.
+void DeleteShortcut(const std::wstring& path, const FileSystemApi& files)
 {
-    if (!Exists(folder))
-        return;
-    if (IsLinkFolder(folder))
-    {
-        ::RemoveDirectoryW(folder.substr(0, folder.size() - 1).c_str());
-        return;
-    }
-    ::DeleteFileW((folder + name + L".lnk").c_str());
-    ::DeleteFileW((folder + L"Uninstall or Modify " + name + L".lnk").c_str());
-    ::RemoveDirectoryW(folder.c_str());
+    if (EntryExists(path, files))
+        ::DeleteFileW(ExtendedPath(path).c_str());
 }
 
 } // namespace
@@ -64,7 +42,12 @@ void ProductFinder<N>::Remove()
 {
     const ProductDefinition& product = GetProductDefinition<N>();
     const std::wstring& name = product.ProductName;
+    const FileSystemApi& files = *m_system.files;
     FailedDeletions failed;
+
+    // Without the Windows Installer no module could be uninstalled first: nothing is touched.
+    const MsiLibrary msi(m_system.installerLibrary);
+    msi.Require<MsiRelatedProductsFunction>(kMsiRelatedProductsOrdinal);
 
     TerminateProcessesByName(product.ProcessName.c_str());
 
@@ -76,7 +59,7 @@ void ProductFinder<N>::Remove()
             continue;
         const auto moduleName = m_moduleNames.find(found->first);
         m_progress(L"Uninstalling: " + (moduleName != m_moduleNames.end() ? moduleName->second : upgradeCode->second));
-        const DWORD exitCode = UninstallByUpgradeCode(upgradeCode->second);
+        const DWORD exitCode = UninstallByUpgradeCode(msi, upgradeCode->second);
         if (exitCode != 0)
             throw static_cast<InstallerExitCode>(exitCode);
     }
@@ -85,7 +68,7 @@ void ProductFinder<N>::Remove()
 
     // The statistics library is unregistered by the system's own regsvr32, without waiting for it.
     const std::wstring statistics = GetStatisticsDllPath<N>();
-    if (Exists(statistics))
+    if (EntryExists(statistics, files))
     {
         const std::wstring regsvr32 = QuotedSystemProgram(L"regsvr32.exe");
         if (!regsvr32.empty())
@@ -95,8 +78,8 @@ void ProductFinder<N>::Remove()
     // Shortcut folders the shell cannot name are passed over: an empty base would make the path
     // relative to the current drive or folder.
     const std::wstring desktop = GetCommonDesktopFolder();
-    if (!desktop.empty() && Exists(desktop + L"\\" + name + L".lnk"))
-        ::DeleteFileW((desktop + L"\\" + name + L".lnk").c_str());
+    if (!desktop.empty())
+        DeleteShortcut(desktop + L"\\" + name + L".lnk", files);
 
     {
         const Common::WindowsVersion version;
@@ -109,10 +92,14 @@ void ProductFinder<N>::Remove()
     }
 
     const std::wstring quickLaunch = GetQuickLaunchFolder();
-    if (!quickLaunch.empty() && Exists(quickLaunch + name + L".lnk"))
-        ::DeleteFileW((quickLaunch + name + L".lnk").c_str());
+    if (!quickLaunch.empty())
+        DeleteShortcut(quickLaunch + name + L".lnk", files);
 
-    DeleteStartMenuFolder(GetCommonProgramsFolder<N>(), name);
+    // The product's Start-menu folder: its two shortcuts, then the folder when nothing else is left in
+    // it. A folder that is a link is removed as a link; nothing in its target is touched.
+    const std::wstring startMenu = GetCommonProgramsFolder<N>();
+    if (FolderOrLinkExists(startMenu, files))
+        DeleteFilesAndFolder(startMenu, {name + L".lnk", L"Uninstall or Modify " + name + L".lnk"}, files);
 
     m_progress(L"Removing files...");
     const std::wstring folders[] = {
@@ -121,8 +108,8 @@ void ProductFinder<N>::Remove()
     };
     for (const std::wstring& folder : folders)
     {
-        if (Exists(folder))
-            DeleteFolderRecursive(folder, failed);
+        if (FolderOrLinkExists(folder, files))
+            DeleteFolderRecursive(folder, failed, files);
     }
 
     m_progress(L"Removing registry keys...");

@@ -1,7 +1,6 @@
 #include "removal_tool/product_finder.h"
 
 #include <windows.h>
-#include <shlwapi.h>
 
 #include <algorithm>
 
@@ -20,7 +19,10 @@ void ProductFinder<N>::Search()
     m_foundProducts.clear();
     m_foundFiles.clear();
     m_foundRegistryEntries.clear();
-    DetectInstalledModules(*this);
+    {
+        const MsiLibrary msi(m_system.installerLibrary);
+        DetectInstalledModules(msi, *this);
+    }
     SearchFileSystem();
     SearchRegistry();
 }
@@ -34,20 +36,22 @@ void ProductFinder<N>::SearchFileSystem()
         GetProgramFilesFolder<N>(),   GetCommonAppDataFolder<N>(),        GetAppDataFolder<N>(),
         GetCommonProgramsFolder<N>(), GetCommonAppDataCompanyFolder<N>(), GetAppDataCompanyFolder<N>(),
     };
+    // A folder that is a link is found by the link itself, whether or not what it points to exists.
+    const FileSystemApi& files = *m_system.files;
     for (const std::wstring& folder : folders)
     {
-        if (!folder.empty() && ::PathFileExistsW(folder.c_str()))
-            CollectFolderRecursive(folder, m_foundFiles);
+        if (FolderOrLinkExists(folder, files))
+            CollectFolderRecursive(folder, m_foundFiles, files);
     }
 
     // A shortcut folder the shell cannot name is passed over: an empty base would make the path
     // relative to the current drive or folder.
     const std::wstring shortcut = GetProductDefinition<N>().ProductName + L".lnk";
     const std::wstring desktop = GetCommonDesktopFolder();
-    if (!desktop.empty() && ::PathFileExistsW((desktop + L"\\" + shortcut).c_str()))
+    if (!desktop.empty() && EntryExists(desktop + L"\\" + shortcut, files))
         m_foundFiles.push_back(desktop + L"\\" + shortcut);
     const std::wstring quickLaunch = GetQuickLaunchFolder();
-    if (!quickLaunch.empty() && ::PathFileExistsW((quickLaunch + shortcut).c_str()))
+    if (!quickLaunch.empty() && EntryExists(quickLaunch + shortcut, files))
         m_foundFiles.push_back(quickLaunch + shortcut);
 }
 

@@ -1,6 +1,5 @@
 #include "removal_tool/windows_installer.h"
 
-#include "removal_tool/msi_library.h"
 #include "removal_tool/processes.h"
 
 namespace RemovalTool
@@ -14,9 +13,7 @@ const size_t ProductCodeLength = 38;
 // The product code of the first installed product related to the upgrade code, or the empty string.
 std::wstring FindRelatedProduct(const MsiLibrary& msi, const std::wstring& upgradeCode)
 {
-    const auto relatedProducts = msi.Get<MsiRelatedProductsFunction>(kMsiRelatedProductsOrdinal);
-    if (!relatedProducts)
-        return std::wstring();
+    const auto relatedProducts = msi.Require<MsiRelatedProductsFunction>(kMsiRelatedProductsOrdinal);
     wchar_t productCode[ProductCodeLength + 1] = {};
     if (relatedProducts(upgradeCode.c_str(), 0, 0, productCode) != ERROR_SUCCESS)
         return std::wstring();
@@ -43,9 +40,9 @@ bool IsBracedGuid(const std::wstring& text)
     return true;
 }
 
-void DetectInstalledModules(const ModuleUpgradeCodes& upgradeCodes, InstalledModules& installed)
+void DetectInstalledModules(const MsiLibrary& msi, const ModuleUpgradeCodes& upgradeCodes,
+                            InstalledModules& installed)
 {
-    const MsiLibrary msi;
     for (const auto& module : upgradeCodes) {
         const std::wstring productCode = FindRelatedProduct(msi, module.second);
         if (!productCode.empty())
@@ -53,16 +50,24 @@ void DetectInstalledModules(const ModuleUpgradeCodes& upgradeCodes, InstalledMod
     }
 }
 
-DWORD UninstallByUpgradeCode(const std::wstring& upgradeCode)
+void DetectInstalledModules(const ModuleUpgradeCodes& upgradeCodes, InstalledModules& installed)
 {
-    std::wstring productCode;
-    {
-        const MsiLibrary msi;
-        productCode = FindRelatedProduct(msi, upgradeCode);
-    }
+    const MsiLibrary msi;
+    DetectInstalledModules(msi, upgradeCodes, installed);
+}
+
+DWORD UninstallByUpgradeCode(const MsiLibrary& msi, const std::wstring& upgradeCode)
+{
+    const std::wstring productCode = FindRelatedProduct(msi, upgradeCode);
     if (productCode.empty())
         return ERROR_SUCCESS; // nothing to uninstall
     return UninstallProduct(productCode);
+}
+
+DWORD UninstallByUpgradeCode(const std::wstring& upgradeCode)
+{
+    const MsiLibrary msi;
+    return UninstallByUpgradeCode(msi, upgradeCode);
 }
 
 DWORD UninstallProduct(const std::wstring& productCode)

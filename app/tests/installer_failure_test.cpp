@@ -2,11 +2,8 @@
 // Installer's text for 1603, and closing it ends the tool.
 #include <gtest/gtest.h>
 
-#include <boost/pointer_cast.hpp>
-
-#include "app/main_frame.h"
+#include "app/tests/main_window_opener.h"
 #include "app/tests/page_probe.h"
-#include "app/view_holder_impl.h"
 #include "tests/support/velk_fixture.h"
 
 using namespace PageProbe;
@@ -20,13 +17,9 @@ TEST(MainWindow, InstallerFailureShowsThePopupAndEndsTheTool)
     options.failingMainModule = true;
     VelkFixture::FixtureMachine machine(options);
 
-    ViewHolderImpl& holder = ViewHolderSingleton::Instance();
-    holder.SetInstance(GetModuleHandleW(nullptr));
-    holder.Create();
-    boost::shared_ptr<MainFrame> frame = boost::dynamic_pointer_cast<MainFrame>(holder.GetMainView());
+    boost::shared_ptr<MainFrame> frame = OpenMainWindow();
     ASSERT_TRUE(frame);
     HWND window = frame->GetHwnd();
-    Pump(300);
 
     ASSERT_TRUE(SetControlInteger(window, "#product", 2));
     ASSERT_TRUE(ClickElement(window, "#find-reference"));
@@ -50,7 +43,7 @@ TEST(MainWindow, InstallerFailureShowsThePopupAndEndsTheTool)
     ASSERT_TRUE(ClickElement(popup, "#close"));
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }, 30000)) << "the tool did not end";
     frame.reset();
-    holder.GetWorkers().JoinAll();
+    ViewHolderSingleton::Instance().GetWorkers().JoinAll();
 }
 
 }  // namespace

@@ -5,11 +5,8 @@
 #include <atomic>
 #include <thread>
 
-#include <boost/pointer_cast.hpp>
-
-#include "app/main_frame.h"
+#include "app/tests/main_window_opener.h"
 #include "app/tests/page_probe.h"
-#include "app/view_holder_impl.h"
 #include "removal_tool/product_definition.h"
 #include "tests/support/velk_fixture.h"
 
@@ -61,14 +58,10 @@ TEST(MainWindow, FindRemoveAndCloseOnTheFixtureMachine)
     VelkFixture::PlantStringValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\CLSID\\" + classId + L"\\Markup", L"Tag",
                                   L"<b>x</b>&amp; Velk PDF 7");
 
-    ViewHolderImpl& holder = ViewHolderSingleton::Instance();
-    holder.SetInstance(GetModuleHandleW(nullptr));
-    holder.Create();
-    boost::shared_ptr<MainFrame> frame = boost::dynamic_pointer_cast<MainFrame>(holder.GetMainView());
+    boost::shared_ptr<MainFrame> frame = OpenMainWindow();
     ASSERT_TRUE(frame);
     HWND window = frame->GetHwnd();
     ASSERT_TRUE(IsWindowVisible(window));
-    Pump(300);
 
     wchar_t title[64] = {};
     GetWindowTextW(window, title, 64);
@@ -150,7 +143,7 @@ TEST(MainWindow, FindRemoveAndCloseOnTheFixtureMachine)
         EXPECT_TRUE(answer.Answered());
     }
     frame.reset();
-    holder.GetWorkers().JoinAll();
+    ViewHolderSingleton::Instance().GetWorkers().JoinAll();
 }
 
 }  // namespace

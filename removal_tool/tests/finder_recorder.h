@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/derived_intrusive.h"
 #include "removal_tool/create_product_finder.h"
+#include "removal_tool/product_finder.h"
 
 struct FinderRecorder
 {
@@ -28,6 +30,17 @@ struct FinderRecorder
         using boost::placeholders::_2;
         return CreateProductFinder(id, boost::bind(&FinderRecorder::OnProgress, this, _1),
                                    boost::bind(&FinderRecorder::OnFinished, this, _1, _2));
+    }
+
+    // A finder of product N that works on the given file system and installer library.
+    template <ProductID N>
+    RemovalTool::ProductFinderRef CreateOn(const RemovalTool::FinderSystem& system)
+    {
+        using boost::placeholders::_1;
+        using boost::placeholders::_2;
+        return RemovalTool::ProductFinderRef(new Common::DerivedIntrusive<RemovalTool::ProductFinder<N>>(
+            boost::bind(&FinderRecorder::OnProgress, this, _1), boost::bind(&FinderRecorder::OnFinished, this, _1, _2),
+            system));
     }
 };
 

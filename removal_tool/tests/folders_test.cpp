@@ -1,5 +1,6 @@
 #include "removal_tool/folders.h"
 
+#include "removal_tool/long_path.h"
 #include "removal_tool/tests/system_test_data.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,12 @@ using namespace RemovalToolTests;
 
 namespace
 {
+
+bool IsReparsePoint(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
 
 void WriteFile(const std::wstring& path)
 {
@@ -105,13 +112,18 @@ TEST_F(FoldersTest, AnEmptyPathTouchesNothing)
     EXPECT_TRUE(found.empty());
 }
 
+// Hidden and system files and folders go like any other: no attribute stands in the way but read-only.
 TEST_F(FoldersTest, DeletesATreeCompletely)
 {
     const std::wstring f = Make(L"F\\");
     Make(L"F\\A.txt");
-    Make(L"F\\S\\");
+    const std::wstring hidden = Make(L"F\\hidden.txt");
+    const std::wstring s = Make(L"F\\S\\");
     Make(L"F\\S\\T\\");
-    Make(L"F\\S\\T\\B.txt");
+    const std::wstring system = Make(L"F\\S\\T\\B.txt");
+    ASSERT_TRUE(::SetFileAttributesW(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(::SetFileAttributesW(system.c_str(), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(::SetFileAttributesW(s.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 
     FailedDeletions failed;
     DeleteFolderRecursive(f, failed);
@@ -127,27 +139,146 @@ TEST_F(FoldersTest, RecordsUndeletableFilesAndEveryFolderAboveThem)
     const std::wstring openFolder = Make(L"F\\Open\\");
     const std::wstring open = Make(L"F\\Open\\held.txt");
     const std::wstring deletable = Make(L"F\\Open\\free.txt");
+    // A process's current folder is held without sharing deletion: its contents go, the folder stays.
+    const std::wstring currentFolder = Make(L"F\\Current\\");
+    const std::wstring inCurrent = Make(L"F\\Current\\inside.txt");
     ASSERT_TRUE(::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
     HANDLE held = ::CreateFileW(open.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    wchar_t previous[MAX_PATH] = {};
+    ASSERT_NE(0u, ::GetCurrentDirectoryW(MAX_PATH, previous));
+    ASSERT_TRUE(::SetCurrentDirectoryW(currentFolder.c_str()));
 
     FailedDeletions failed;
     DeleteFolderRecursive(f, failed);
     ::CloseHandle(held);
+    ::SetCurrentDirectoryW(previous);
 
     const FailedDeletions expected = {
         {readOnly, ERROR_ACCESS_DENIED}, {readOnlyFolder, ERROR_DIR_NOT_EMPTY},
         {open, ERROR_SHARING_VIOLATION}, {openFolder, ERROR_DIR_NOT_EMPTY},
-        {f, ERROR_DIR_NOT_EMPTY},
+        {currentFolder, ERROR_SHARING_VIOLATION}, {f, ERROR_DIR_NOT_EMPTY},
     };
     EXPECT_EQ(expected, failed);
     EXPECT_FALSE(PathExists(deletable));
+    EXPECT_FALSE(PathExists(inCurrent));
     EXPECT_TRUE(PathExists(readOnly));
     ::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// Someone who can write into the product's folders, acting while the walk holds one of them: before the
+// walk lists it, or once it is emptied, right before its own deletion. They try to move it away, to put
+// a folder from outside in its place, and to remove it.
+class Intruder : public FileSystemApi
+{
+public:
+    enum Moment { BeforeListing, WhenEmptied };
+
+    Intruder(const std::wstring& target, Moment moment, const std::wstring& outside, const std::wstring& moved)
+        : m_target(WithoutClosingBackslash(target))
+        , m_name(m_target.substr(m_target.rfind(L'\\') + 1))
+        , m_moment(moment)
+        , m_outside(outside)
+        , m_moved(moved)
+    {
+    }
+
+    DWORD OpenFolder(const std::wstring& path, ACCESS_MASK access, UniqueHandle& folder) const override
+    {
+        const DWORD error = FileSystemApi::OpenFolder(path, access, folder);
+        if (path == m_target)
+            m_held = folder.Get();
+        return error;
+    }
+
+    DWORD OpenEntry(HANDLE parent, const std::wstring& name, bool folder, ACCESS_MASK access,
+                    UniqueHandle& entry) const override
+    {
+        const DWORD error = FileSystemApi::OpenEntry(parent, name, folder, access, entry);
+        if (folder && name == m_name)
+            m_held = entry.Get();
+        return error;
+    }
+
+    void FolderHeld(const std::wstring& folder) const override
+    {
+        if (m_moment == BeforeListing && WithoutClosingBackslash(folder) == m_target)
+            Act();
+    }
+
+    DWORD Delete(HANDLE entry) const override
+    {
+        if (m_moment == WhenEmptied && entry == m_held)
+            Act();
+        return FileSystemApi::Delete(entry);
+    }
+
+    mutable int acted = 0;
+    mutable DWORD moveError = 0, replaceError = 0, removeError = 0;
+
+private:
+    void Act() const
+    {
+        ++acted;
+        moveError = ::MoveFileW(m_target.c_str(), m_moved.c_str()) ? 0 : ::GetLastError();
+        replaceError = ::MoveFileW(m_outside.c_str(), m_target.c_str()) ? 0 : ::GetLastError();
+        removeError = ::RemoveDirectoryW(m_target.c_str()) ? 0 : ::GetLastError();
+    }
+
+    std::wstring m_target, m_name;
+    Moment m_moment;
+    std::wstring m_outside, m_moved;
+    mutable HANDLE m_held = nullptr;
+};
+
+// The walk holds each folder from before it lists it until it is deleted: nobody can move it, put
+// another folder in its place or remove it meanwhile, so the deletions stay inside the folder given.
+TEST_F(FoldersTest, AHeldFolderCanNeitherBeMovedNorReplaced)
+{
+    struct Case
+    {
+        const wchar_t* target;
+        Intruder::Moment moment;
+    };
+    const Case cases[] = {
+        {L"F\\", Intruder::BeforeListing},
+        {L"F\\", Intruder::WhenEmptied},
+        {L"F\\S\\", Intruder::BeforeListing},
+        {L"F\\S\\", Intruder::WhenEmptied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(c.target) + (c.moment == Intruder::BeforeListing ? L" before listing" : L" emptied"));
+        const std::wstring f = Make(L"F\\");
+        Make(L"F\\A.txt");
+        Make(L"F\\S\\");
+        Make(L"F\\S\\B.txt");
+        const std::wstring outside = Make(L"Outside\\");
+        const std::wstring keep = Make(L"Outside\\keep.txt");
+
+        const Intruder intruder(m_root + c.target, c.moment, WithoutClosingBackslash(outside), m_root + L"Moved");
+        FailedDeletions failed;
+        DeleteFolderRecursive(f, failed, intruder);
+
+        EXPECT_EQ(1, intruder.acted);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), intruder.moveError);
+        EXPECT_NE(0u, intruder.replaceError);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), intruder.removeError);
+        EXPECT_TRUE(failed.empty());
+        EXPECT_FALSE(PathExists(f));
+        EXPECT_FALSE(PathExists(m_root + L"Moved"));
+        EXPECT_TRUE(PathExists(keep));
+        ASSERT_TRUE(::DeleteFileW(keep.c_str()));
+        ASSERT_TRUE(::RemoveDirectoryW(outside.c_str()));
+    }
+}
+
 // The test data holds folders with symbolic links to the folder "precious" beside them, made on the
 // Linux side (relative, inside the prefix); Windows sees each link as a reparse point.
+//
+// Wine shows such a link as a reparse point in its parent's listing and by its path, not on a handle to
+// it, and a handle to it is one to its target: deleting the link through the handle fails while the
+// target holds files (so "precious" holds one) and would remove an empty target. Windows opens and
+// deletes the link itself.
 class FolderLinksTest : public ::testing::Test
 {
 protected:
@@ -157,8 +288,8 @@ protected:
         ASSERT_FALSE(data.empty()) << "VELK_TEST_DATA is not set";
         m_links = data + L"links\\";
         ASSERT_TRUE(PathExists(Precious())) << "test data missing";
-        ASSERT_NE(0u, ::GetFileAttributesW((m_links + L"victim\\link").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT)
-            << "the link does not show as a reparse point";
+        for (const wchar_t* link : {L"victim\\link", L"listed\\link", L"start"})
+            ASSERT_TRUE(IsReparsePoint(m_links + link)) << "missing, or not a reparse point: " << m_links + link;
     }
 
     std::wstring Precious() const

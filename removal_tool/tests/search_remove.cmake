@@ -1,7 +1,8 @@
-# Tests of Search and Remove, on the fixture machine (tests/support) and on machines whose shell folders
-# are missing or links.
+# Tests of Search and Remove, on the fixture machine (tests/support), on machines whose shell folders are
+# missing, links or dead links, on a product tree deeper than MAX_PATH, and without the Windows Installer.
 velk_add_test(NAME removal_search_clean_machine_test SOURCES tests/search_clean_machine_test.cpp LIBS velk_removal)
-foreach(test search remove remove_failing_uninstall empty_shell_folders statistics_library link_product_folder)
+foreach(test search remove remove_failing_uninstall empty_shell_folders statistics_library link_product_folder
+             long_paths installer_unavailable)
   velk_add_test(NAME removal_${test}_test SOURCES tests/${test}_test.cpp LIBS velk_fixture velk_removal
                 FRESH_PREFIX TIMEOUT 600)
 endforeach()

@@ -1,0 +1,166 @@
+#include "removal_tool/file_system_api.h"
+
+#include <winternl.h>
+
+#include "removal_tool/long_path.h"
+
+// ntdll's directory listing; winternl.h leaves it out.
+extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PVOID apcRoutine, PVOID apcContext,
+                                               PIO_STATUS_BLOCK ioStatus, PVOID buffer, ULONG length,
+                                               FILE_INFORMATION_CLASS informationClass, BOOLEAN singleEntry,
+                                               PUNICODE_STRING fileName, BOOLEAN restartScan);
+
+namespace RemovalTool
+{
+
+namespace
+{
+
+const NTSTATUS kStatusNotImplemented = static_cast<NTSTATUS>(0xC0000002);
+const NTSTATUS kStatusInvalidInfoClass = static_cast<NTSTATUS>(0xC0000003);
+const NTSTATUS kStatusInvalidParameter = static_cast<NTSTATUS>(0xC000000D);
+const NTSTATUS kStatusNotSupported = static_cast<NTSTATUS>(0xC00000BB);
+const NTSTATUS kStatusNoMoreFiles = static_cast<NTSTATUS>(0x80000006);
+
+const FILE_INFORMATION_CLASS kFileAttributeTagInformation = static_cast<FILE_INFORMATION_CLASS>(35);
+const FILE_INFORMATION_CLASS kFileDispositionInformation = static_cast<FILE_INFORMATION_CLASS>(13);
+const FILE_INFORMATION_CLASS kFileDispositionInformationEx = static_cast<FILE_INFORMATION_CLASS>(64);
+
+const ULONG kDispositionDelete = 0x1;
+const ULONG kDispositionPosixSemantics = 0x2;
+
+// The size of one listing request: many entries per call into the system.
+const ULONG kListingBufferSize = 64 * 1024;
+
+struct AttributeTagInformation
+{
+    ULONG attributes;
+    ULONG reparseTag;
+};
+
+struct DispositionInformation
+{
+    BOOLEAN deleteFile;
+};
+
+struct DispositionInformationEx
+{
+    ULONG flags;
+};
+
+DWORD ErrorOf(NTSTATUS status)
+{
+    return NT_SUCCESS(status) ? ERROR_SUCCESS : ::RtlNtStatusToDosError(status);
+}
+
+bool IsDotEntry(const wchar_t* name, size_t length)
+{
+    return (length == 1 && name[0] == L'.') || (length == 2 && name[0] == L'.' && name[1] == L'.');
+}
+
+// Appends the entries of a listing buffer of used bytes; an entry reaching past them ends it.
+void AppendEntries(const char* buffer, ULONG used, FolderEntries& entries)
+{
+    const ULONG header = FIELD_OFFSET(FILE_DIRECTORY_INFORMATION, FileName);
+    ULONG offset = 0;
+    for (;;) {
+        if (offset + header > used)
+            return;
+        const FILE_DIRECTORY_INFORMATION* entry = reinterpret_cast<const FILE_DIRECTORY_INFORMATION*>(buffer + offset);
+        if (offset + header + entry->FileNameLength > used)
+            return;
+        const size_t length = entry->FileNameLength / sizeof(wchar_t);
+        if (!IsDotEntry(entry->FileName, length))
+            entries.push_back(FolderEntry{std::wstring(entry->FileName, length), entry->FileAttributes});
+        if (entry->NextEntryOffset == 0)
+            return;
+        offset += entry->NextEntryOffset;
+    }
+}
+
+} // namespace
+
+DWORD FileSystemApi::GetEntryAttributes(const std::wstring& path) const
+{
+    return ::GetFileAttributesW(ExtendedPath(path).c_str());
+}
+
+DWORD FileSystemApi::OpenFolder(const std::wstring& path, ACCESS_MASK access, UniqueHandle& folder) const
+{
+    folder.Reset(::CreateFileW(ExtendedPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return folder.IsValid() ? ERROR_SUCCESS : ::GetLastError();
+}
+
+DWORD FileSystemApi::OpenEntry(HANDLE parent, const std::wstring& name, bool folder, ACCESS_MASK access,
+                               UniqueHandle& entry) const
+{
+    UNICODE_STRING objectName;
+    objectName.Buffer = const_cast<PWSTR>(name.c_str());
+    objectName.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    objectName.MaximumLength = objectName.Length;
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, parent, nullptr);
+    const ULONG share = folder ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const ULONG options = FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT |
+                          (folder ? FILE_DIRECTORY_FILE : 0);
+    IO_STATUS_BLOCK io = {};
+    HANDLE handle = nullptr;
+    const NTSTATUS status = ::NtCreateFile(&handle, access | SYNCHRONIZE, &attributes, &io, nullptr, 0, share,
+                                           FILE_OPEN, options, nullptr, 0);
+    entry.Reset(NT_SUCCESS(status) ? handle : nullptr);
+    return ErrorOf(status);
+}
+
+DWORD FileSystemApi::ReadAttributes(HANDLE entry, DWORD& attributes) const
+{
+    AttributeTagInformation information = {};
+    IO_STATUS_BLOCK io = {};
+    const NTSTATUS status =
+        ::NtQueryInformationFile(entry, &io, &information, sizeof(information), kFileAttributeTagInformation);
+    attributes = information.attributes;
+    return ErrorOf(status);
+}
+
+DWORD FileSystemApi::ListEntries(HANDLE folder, FolderEntries& entries) const
+{
+    std::vector<ULONGLONG> buffer(kListingBufferSize / sizeof(ULONGLONG));
+    for (BOOLEAN restart = TRUE;; restart = FALSE) {
+        IO_STATUS_BLOCK io = {};
+        const NTSTATUS status = ::NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, buffer.data(),
+                                                       kListingBufferSize, FileDirectoryInformation, FALSE, nullptr,
+                                                       restart);
+        if (status == kStatusNoMoreFiles || (NT_SUCCESS(status) && io.Information == 0))
+            return ERROR_SUCCESS;
+        if (!NT_SUCCESS(status))
+            return ErrorOf(status);
+        AppendEntries(reinterpret_cast<const char*>(buffer.data()), static_cast<ULONG>(io.Information), entries);
+    }
+}
+
+DWORD FileSystemApi::Delete(HANDLE entry) const
+{
+    // POSIX semantics take the name away at once (Windows 10 1607 and later); elsewhere the system
+    // refuses the class or the flag, and the entry goes when its last handle closes.
+    IO_STATUS_BLOCK io = {};
+    DispositionInformationEx posix = {kDispositionDelete | kDispositionPosixSemantics};
+    NTSTATUS status = ::NtSetInformationFile(entry, &io, &posix, sizeof(posix), kFileDispositionInformationEx);
+    if (status == kStatusInvalidInfoClass || status == kStatusNotImplemented || status == kStatusInvalidParameter ||
+        status == kStatusNotSupported) {
+        DispositionInformation disposition = {TRUE};
+        status = ::NtSetInformationFile(entry, &io, &disposition, sizeof(disposition), kFileDispositionInformation);
+    }
+    return ErrorOf(status);
+}
+
+void FileSystemApi::FolderHeld(const std::wstring&) const
+{
+}
+
+const FileSystemApi& SystemFileSystem()
+{
+    static const FileSystemApi system;
+    return system;
+}
+
+} // namespace RemovalTool
