@@ -95,8 +95,11 @@ TEST(MainWindowWithoutTheInstaller, TheSearchFailsWithTheMainWindowsText)
 
     ASSERT_TRUE(SetControlInteger(window, "#product", 2));
     ASSERT_TRUE(ClickElement(window, "#find-reference"));
-    ASSERT_TRUE(PumpUntil([&] { return IsDisabled(window, "#find-reference"); }, 5000)) << "the click started nothing";
-    ASSERT_TRUE(PumpUntil([&] { return !IsDisabled(window, "#find-reference"); }, 240000)) << "the search never ended";
+    // The search fails at once, so the controls may be back before a pump could see them disabled: the
+    // state line's text is what shows that the click started a search and that it ended.
+    ASSERT_TRUE(PumpUntil([&] { return !Text(window, "#state").empty() && !IsDisabled(window, "#find-reference"); },
+                          240000))
+        << "the click started no search, or the search never ended";
 
     EXPECT_EQ(L"The search failed.", Text(window, "#state"));
     EXPECT_FALSE(IsDisabled(window, "#product"));
