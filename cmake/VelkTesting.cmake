@@ -44,37 +44,27 @@ function(velk_add_test)
   endif()
 endfunction()
 
-# Benchmarks (tests labelled "bench") run only when the bench label is asked for: ctest -L bench, or
-# scripts/test.sh -L bench -V. A name filter alone (ctest -R html) or a plain run leaves them out.
-# Call velk_gate_benches() in a folder that registers benchmarks (anywhere in it): once the folder is
-# read, its tests labelled "bench" get a gate that CTest reads after them; the gate reads CTest's own
-# command line (/proc/self/cmdline) and marks them disabled unless a -L or --label-regex expression
-# matches "bench". Benchmarks run one at a time, alone, so that they do not weigh on each other's figures.
-set(VELK_TESTING_DIR ${CMAKE_CURRENT_LIST_DIR})
-
-function(velk_gate_benches)
+# Benchmarks: programs that print their figures, labelled "bench". They are registered for the CTest
+# configuration "bench" alone, so a plain run or a name filter (ctest -R html) leaves them out; they run
+# with ctest -C bench -L bench (scripts/test.sh -L bench adds the -C bench). They run one at a time, so
+# that they do not weigh on each other's figures.
+#
+#   velk_add_bench(NAME name COMMAND program [args...] TIMEOUT s [FRESH_PREFIX] [GUI])
+function(velk_add_bench)
+  cmake_parse_arguments(B "FRESH_PREFIX;GUI" "NAME;TIMEOUT" "COMMAND" ${ARGN})
   if(NOT VELK_RUN_TESTS)
     return()
   endif()
-  # The gate's folder is made now (not while the folder's end runs); its script once the tests are known.
-  add_subdirectory(${VELK_TESTING_DIR}/bench_gate ${CMAKE_CURRENT_BINARY_DIR}/bench_gate)
-  cmake_language(DEFER CALL velk_write_bench_gate)
-endfunction()
-
-function(velk_write_bench_gate)
-  get_property(tests DIRECTORY PROPERTY TESTS)
-  set(benches "")
-  foreach(test IN LISTS tests)
-    get_test_property(${test} LABELS labels)
-    if("bench" IN_LIST labels)
-      list(APPEND benches ${test})
-    endif()
-  endforeach()
-  set(VELK_GATED_BENCHES "")
-  if(benches)
-    set_tests_properties(${benches} PROPERTIES RUN_SERIAL TRUE)
-    list(JOIN benches " " VELK_GATED_BENCHES)
+  add_test(NAME ${B_NAME} COMMAND ${B_COMMAND} CONFIGURATIONS bench)
+  set(env "")
+  set(labels bench)
+  if(B_FRESH_PREFIX)
+    list(APPEND env "VELK_FRESH_PREFIX=1")
+    list(APPEND labels fresh_prefix)
   endif()
-  configure_file(${VELK_TESTING_DIR}/bench_gate/bench_gate.cmake.in
-                 ${CMAKE_CURRENT_BINARY_DIR}/bench_gate/bench_gate.cmake @ONLY)
+  if(B_GUI)
+    list(APPEND labels gui)
+  endif()
+  set_tests_properties(${B_NAME} PROPERTIES TIMEOUT ${B_TIMEOUT} ENVIRONMENT "${env}" LABELS "${labels}"
+                       RUN_SERIAL TRUE)
 endfunction()

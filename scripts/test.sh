@@ -41,9 +41,13 @@ velk_wine_exports "$VELK_TEMPLATE_PREFIX"
 echo "Wine prefix ready in $(( $(date +%s) - start )) s"
 
 cd "$build_dir"
-# Benchmarks (label "bench") print figures and take minutes: a plain run leaves them out; name them to
-# run them, e.g. scripts/test.sh -L bench -V.
-if [ $# -eq 0 ]; then
-  set -- -LE bench
-fi
-ctest --output-on-failure -j "$(nproc)" "$@"
+# Benchmarks (label "bench") print figures and take minutes. They are registered for the CTest
+# configuration "bench" alone, so a plain run or a name filter leaves them out; asking for their label
+# (scripts/test.sh -L bench -V) selects that configuration.
+config=()
+previous=""
+for arg in "$@"; do
+  case "$previous" in -L|--label-regex) [[ bench =~ $arg ]] && config=(-C bench) ;; esac
+  previous=$arg
+done
+ctest --output-on-failure -j "$(nproc)" "${config[@]}" "$@"
