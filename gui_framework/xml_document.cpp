@@ -8,6 +8,8 @@
 #include <climits>
 #include <cwctype>
 
+#include "common/system_directory.h"
+
 namespace GuiFramework
 {
 namespace
@@ -43,35 +45,19 @@ private:
 
 // The system's xmllite.dll, loaded by its full path for one parse (there is no import library for it in
 // the cross toolchain). The full path keeps a planted copy beside the program from being loaded.
-HMODULE LoadSystemXmlLite()
-{
-    wchar_t folder[MAX_PATH];
-    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return nullptr;
-    return LoadLibraryW((std::wstring(folder, length) + L"\\xmllite.dll").c_str());
-}
-
 class XmlLiteModule
 {
 public:
     typedef HRESULT(WINAPI* CreateReaderFn)(REFIID, void**, IMalloc*);
     typedef HRESULT(WINAPI* CreateInputFn)(IUnknown*, IMalloc*, LPCWSTR, BOOL, LPCWSTR, IXmlReaderInput**);
 
-    XmlLiteModule() : m_module(LoadSystemXmlLite())
+    XmlLiteModule() : m_module(Common::LoadSystemLibrary(L"xmllite.dll"))
     {
         if (!m_module)
             return;
-        m_createReader = reinterpret_cast<CreateReaderFn>(GetProcAddress(m_module, "CreateXmlReader"));
+        m_createReader = reinterpret_cast<CreateReaderFn>(GetProcAddress(m_module.Get(), "CreateXmlReader"));
         m_createInput = reinterpret_cast<CreateInputFn>(
-            GetProcAddress(m_module, "CreateXmlReaderInputWithEncodingName"));
-    }
-    XmlLiteModule(const XmlLiteModule&) = delete;
-    XmlLiteModule& operator=(const XmlLiteModule&) = delete;
-    ~XmlLiteModule()
-    {
-        if (m_module)
-            FreeLibrary(m_module);
+            GetProcAddress(m_module.Get(), "CreateXmlReaderInputWithEncodingName"));
     }
 
     bool Usable() const { return m_createReader && m_createInput; }
@@ -79,7 +65,7 @@ public:
     CreateInputFn CreateInput() const { return m_createInput; }
 
 private:
-    HMODULE m_module;
+    Common::LoadedLibrary m_module;
     CreateReaderFn m_createReader = nullptr;
     CreateInputFn m_createInput = nullptr;
 };

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "removal_tool/system_directory.h"
+#include "common/system_directory.h"
 #include "removal_tool/win_handles.h"
 
 namespace RemovalTool
@@ -91,7 +91,7 @@ BOOL RunProcessAndWait(const std::wstring& commandLine, DWORD& exitCode)
 
 std::wstring QuotedSystemProgram(const wchar_t* fileName)
 {
-    const std::wstring directory = GetSystemDirectoryPath();
+    const std::wstring directory = Common::GetSystemDirectoryPath();
     if (directory.empty())
         return std::wstring();
     return L"\"" + directory + fileName + L"\"";

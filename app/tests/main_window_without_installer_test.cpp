@@ -10,8 +10,8 @@
 
 #include "app/tests/main_window_opener.h"
 #include "app/tests/page_probe.h"
+#include "common/system_directory.h"
 #include "removal_tool/product_paths.h"
-#include "removal_tool/system_directory.h"
 #include "removal_tool/win_handles.h"
 
 using namespace PageProbe;
@@ -76,11 +76,8 @@ TEST(MainWindowWithoutTheInstaller, TheSearchFailsWithTheMainWindowsText)
     }
 
     {
-        HMODULE msi = LoadLibraryExW((RemovalTool::GetSystemDirectoryPath() + L"msi.dll").c_str(), nullptr,
-                                     LOAD_WITH_ALTERED_SEARCH_PATH);
-        if (msi)
-            FreeLibrary(msi);
-        ASSERT_EQ(nullptr, msi) << "msi.dll still loads";
+        const Common::LoadedLibrary msi = Common::LoadSystemLibrary(L"msi.dll");
+        ASSERT_EQ(nullptr, msi.Get()) << "msi.dll still loads";
     }
     const std::wstring product = RemovalTool::GetProgramFilesFolder<VelkPdf7>();
     ASSERT_TRUE(CreateDirectoryW(product.c_str(), nullptr));

@@ -1,6 +1,7 @@
 #include "removal_tool/msi_library.h"
 #include "removal_tool/product_version.h"
-#include "removal_tool/system_directory.h"
+
+#include "common/system_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ std::wstring PackagePath()
 // Runs the system's msiexec with the arguments and returns its exit code (~0u when it cannot start).
 DWORD RunMsiexec(const std::wstring& arguments)
 {
-    const std::wstring msiexec = GetSystemDirectoryPath() + L"msiexec.exe";
+    const std::wstring msiexec = Common::GetSystemDirectoryPath() + L"msiexec.exe";
     std::wstring commandLine = L"\"" + msiexec + L"\" " + arguments;
     std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back(L'\0');
@@ -79,7 +80,7 @@ TEST(MsiLibrary, LoadsOnlyTheSystemCopy)
     ASSERT_NE(0u, ::GetModuleFileNameW(nullptr, program, MAX_PATH));
     std::wstring planted(program);
     planted = planted.substr(0, planted.rfind(L'\\') + 1) + L"msi.dll";
-    const std::wstring system = GetSystemDirectoryPath();
+    const std::wstring system = Common::GetSystemDirectoryPath();
     ASSERT_TRUE(::CopyFileW((system + L"version.dll").c_str(), planted.c_str(), FALSE));
 
     {
