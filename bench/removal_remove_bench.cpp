@@ -19,9 +19,9 @@
 #include "bench/bench_clock.h"
 #include "bench/paired_ratio.h"
 #include "bench/product_tree.h"
+#include "common/win_handles.h"
 #include "removal_tool/create_product_finder.h"
 #include "removal_tool/product_paths.h"
-#include "removal_tool/win_handles.h"
 
 extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PVOID apcRoutine, PVOID apcContext,
                                                PIO_STATUS_BLOCK ioStatus, PVOID buffer, ULONG length,
@@ -90,7 +90,7 @@ size_t DeleteContents(HANDLE folder)
 {
     size_t deleted = 0;
     for (const Entry& entry : List(folder)) {
-        RemovalTool::UniqueHandle handle(OpenRelative(folder, entry.name, entry.folder));
+        Common::UniqueHandle handle(OpenRelative(folder, entry.name, entry.folder));
         if (!handle.IsValid())
             continue;
         if (entry.folder)
@@ -102,7 +102,7 @@ size_t DeleteContents(HANDLE folder)
 
 size_t DeleteBare(const std::wstring& root)
 {
-    RemovalTool::UniqueHandle folder(CreateFileW(root.c_str(), FILE_LIST_DIRECTORY | DELETE,
+    Common::UniqueHandle folder(CreateFileW(root.c_str(), FILE_LIST_DIRECTORY | DELETE,
                                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folder.IsValid())

@@ -1,6 +1,8 @@
 #include "removal_tool/processes.h"
 #include "removal_tool/product_definition.h"
 
+#include "common/win_handles.h"
+
 #include "removal_tool/tests/system_test_data.h"
 
 #include <gtest/gtest.h>
@@ -38,39 +40,36 @@ public:
         PROCESS_INFORMATION info = {};
         EXPECT_TRUE(::CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                      &startup, &info));
-        m_process = info.hProcess;
-        if (info.hThread)
-            ::CloseHandle(info.hThread);
+        m_process.Reset(info.hProcess);
+        const Common::UniqueHandle thread(info.hThread);
     }
     ~WaitingProcess()
     {
         if (m_process) {
-            ::TerminateProcess(m_process, 1);
-            ::WaitForSingleObject(m_process, 5000);
-            ::CloseHandle(m_process);
+            ::TerminateProcess(m_process.Get(), 1);
+            ::WaitForSingleObject(m_process.Get(), 5000);
         }
     }
 
     bool HasEnded(DWORD waitMs = 0) const
     {
-        return ::WaitForSingleObject(m_process, waitMs) == WAIT_OBJECT_0;
+        return ::WaitForSingleObject(m_process.Get(), waitMs) == WAIT_OBJECT_0;
     }
 
 private:
-    HANDLE m_process = nullptr;
+    Common::UniqueHandle m_process;
 };
 
 int CountProcesses(const std::wstring& name)
 {
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
+    const Common::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot)
         return -1;
     int count = 0;
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof(entry);
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry))
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more; more = ::Process32NextW(snapshot.Get(), &entry))
         count += name == entry.szExeFile;
-    ::CloseHandle(snapshot);
     return count;
 }
 

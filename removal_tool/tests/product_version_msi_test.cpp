@@ -2,6 +2,7 @@
 #include "removal_tool/product_version.h"
 
 #include "common/system_directory.h"
+#include "common/win_handles.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +38,15 @@ DWORD RunMsiexec(const std::wstring& arguments)
 
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
+    PROCESS_INFORMATION started = {};
     if (!::CreateProcessW(msiexec.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process))
+                          &started))
         return ~0u;
-    ::CloseHandle(process.hThread);
-    ::WaitForSingleObject(process.hProcess, INFINITE);
+    const Common::UniqueHandle process(started.hProcess);
+    const Common::UniqueHandle thread(started.hThread);
+    ::WaitForSingleObject(process.Get(), INFINITE);
     DWORD exitCode = ~0u;
-    ::GetExitCodeProcess(process.hProcess, &exitCode);
-    ::CloseHandle(process.hProcess);
+    ::GetExitCodeProcess(process.Get(), &exitCode);
     return exitCode;
 }
 
