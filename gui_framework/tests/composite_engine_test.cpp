@@ -9,6 +9,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "common/win_handles.h"
 #include "gui_framework/html_composite_view.h"
 #include "gui_framework/tests/composite_test_views.h"
 #include "gui_framework/tests/gui_object_counts.h"
@@ -42,10 +43,8 @@ const COLORREF kRed = RGB(0xFF, 0, 0), kBlue = RGB(0, 0, 0xFF), kFrameGrey = RGB
 // leave the children out).
 COLORREF PixelOf(HWND window, int x, int y)
 {
-    HDC dc = GetDCEx(window, nullptr, DCX_CACHE);
-    const COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return colour;
+    const Common::WindowDc dc(window, DCX_CACHE);
+    return GetPixel(dc.Get(), x, y);
 }
 
 RECT InParent(HWND window)
