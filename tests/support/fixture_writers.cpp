@@ -39,7 +39,8 @@ class CreatedKey : public Common::RegistryKey
 public:
     CreatedKey(HKEY root, const std::wstring& subkey)
     {
-        const LONG result = RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, Put(), nullptr);
+        const LONG result =
+            RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, Put(), nullptr);
         if (result != ERROR_SUCCESS)
             Fail("creating the key", subkey, result);
     }
@@ -57,7 +58,8 @@ void PlantFolder(const std::wstring& path)
 void PlantFile(const std::wstring& path, const std::string& content)
 {
     PlantFolder(ParentFolder(path));
-    Common::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const Common::UniqueHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid())
         Fail("creating the file", path, GetLastError());
     DWORD written = 0;
