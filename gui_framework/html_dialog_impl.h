@@ -16,8 +16,7 @@ class HtmlView;
 
 struct HtmlDialogImpl final
 {
-    // WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
-    static const DWORD DefaultStyle = 0x96000000;
+    static const DWORD DefaultStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
     HtmlDialogImpl(DWORD style, DWORD extendedStyle) : m_style(style), m_extendedStyle(extendedStyle) {}
     HtmlDialogImpl(const HtmlDialogImpl&) = delete;
