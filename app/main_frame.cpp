@@ -45,14 +45,6 @@ MainFrame::MainFrame(const GuiFramework::ViewParams& params, WorkerThreads& work
     EnableElements(kRemoveAll, false);
 }
 
-MainFrame::~MainFrame()
-{
-    m_foundRegistryEntries.clear();
-    m_foundFiles.clear();
-    m_foundProducts.clear();
-    m_finder.reset();
-}
-
 bool MainFrame::OnBehaviorEvent(HELEMENT element, EngineBehaviorEventParams* parameters)
 {
     htmlayout::dom::element target(element);

@@ -16,12 +16,6 @@ HtmlCompositeView::HtmlCompositeView(const std::wstring& pageName, const ViewPar
 {
 }
 
-HtmlCompositeView::~HtmlCompositeView()
-{
-    m_removed.clear();
-    m_children.clear();
-}
-
 std::string HtmlCompositeView::WidgetSelector(const std::string& identifier)
 {
     return "widget[guid='uuid-" + identifier + "']";

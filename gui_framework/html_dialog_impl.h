@@ -21,7 +21,6 @@ struct HtmlDialogImpl final
     HtmlDialogImpl(DWORD style, DWORD extendedStyle) : m_style(style), m_extendedStyle(extendedStyle) {}
     HtmlDialogImpl(const HtmlDialogImpl&) = delete;
     HtmlDialogImpl& operator=(const HtmlDialogImpl&) = delete;
-    ~HtmlDialogImpl();
 
     // Runs the dialog's modal loop on the calling thread and returns when it has ended: 0, or -1 when the
     // dialog could not be created, there is no view window to host (no view, or its window is gone), or an
