@@ -13,8 +13,10 @@
 #include "common/system_directory.h"
 #include "common/win_handles.h"
 #include "removal_tool/product_paths.h"
+#include "tests/support/waits.h"
 
 using namespace PageProbe;
+using namespace TestSupport;
 
 namespace
 {

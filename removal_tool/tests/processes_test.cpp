@@ -4,6 +4,7 @@
 #include "common/win_handles.h"
 
 #include "removal_tool/tests/system_test_data.h"
+#include "tests/support/waits.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@ using namespace RemovalToolTests;
 
 namespace
 {
+
+// How long a started helper program may take to show in the process list.
+const DWORD kStartTimeoutMs = 10000;
 
 std::wstring Quoted(const std::wstring& path)
 {
@@ -91,7 +95,9 @@ TEST(TerminateProcessesByName, EndsEveryProcessOfTheExactName)
     WaitingProcess first(TempFolder(L"VelkProcessesA"), name);
     WaitingProcess second(TempFolder(L"VelkProcessesB"), name);
     WaitingProcess survivor(TempFolder(L"VelkProcessesC"), otherCase);
-    ::Sleep(500); // let them start
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return CountProcesses(name) >= 2 && CountProcesses(otherCase) >= 1; },
+                                       kStartTimeoutMs))
+        << "the helper programs never showed in the process list";
 
     EXPECT_EQ(1, TerminateProcessesByName(name.c_str()));
 
@@ -102,7 +108,16 @@ TEST(TerminateProcessesByName, EndsEveryProcessOfTheExactName)
 
 TEST(TerminateProcessesByName, ANameThatNoProcessHasEndsNothing)
 {
+    ASSERT_TRUE(PathExists(TestHelperProgram())) << "helper program missing";
+    const std::wstring name = L"velk-bystander.exe";
+    WaitingProcess bystander(TempFolder(L"VelkProcessesD"), name);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return CountProcesses(name) == 1; }, kStartTimeoutMs))
+        << "the helper program never showed in the process list";
+
     EXPECT_EQ(1, TerminateProcessesByName(L"no such program.exe"));
+
+    EXPECT_FALSE(bystander.HasEnded());
+    EXPECT_EQ(1, CountProcesses(name));
 }
 
 TEST(RunProcessAndWait, ReturnsTheProgramsExitCode)
