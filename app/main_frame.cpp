@@ -27,27 +27,22 @@ const char kRemoveList[] = ".remove-list";
 const wchar_t kSearchFailed[] = L"The search failed.";
 const wchar_t kRemovalFailed[] = L"The removal failed.";
 
+// The window frame's system menu, sizing border and minimize and maximize boxes.
+const LONG_PTR kSystemFrameStyles = WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+
 }  // namespace
 
 MainFrame::MainFrame(const GuiFramework::ViewParams& params, WorkerThreads& workers)
     : GuiFramework::HtmlCompositeView(L"removal-tool-dialog.htm", params), m_workers(workers)
 {
     // No system menu, sizing frame, minimize or maximize box: the page draws its own top bar.
-    LONG_PTR style = GetWindowLongPtrW(GetHwnd(), GWL_STYLE);
-    SetWindowLongPtrW(GetHwnd(), GWL_STYLE, style ^ 0x000F0000);
+    const LONG_PTR style = GetWindowLongPtrW(GetHwnd(), GWL_STYLE);
+    SetWindowLongPtrW(GetHwnd(), GWL_STYLE, style & ~kSystemFrameStyles);
 
     ViewHolderImpl& holder = ViewHolderSingleton::Instance();
     AddStrategy(holder.CreateMoveWindowStrategy());
     AddStrategy(holder.CreateIgnoreExitStrategy());
     EnableElements(kRemoveAll, false);
-}
-
-MainFrame::~MainFrame()
-{
-    m_foundRegistryEntries.clear();
-    m_foundFiles.clear();
-    m_foundProducts.clear();
-    m_finder.reset();
 }
 
 bool MainFrame::OnBehaviorEvent(HELEMENT element, EngineBehaviorEventParams* parameters)

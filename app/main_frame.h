@@ -28,7 +28,6 @@ class MainFrame : public GuiFramework::HtmlCompositeView,
 public:
     // Workers run on the given threads, which the owner joins before the main window goes.
     MainFrame(const GuiFramework::ViewParams& params, WorkerThreads& workers);
-    ~MainFrame();
 
     bool OnBehaviorEvent(HELEMENT element, EngineBehaviorEventParams* parameters) override;
     void Close() override;

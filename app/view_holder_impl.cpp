@@ -5,15 +5,6 @@
 #include "app/main_frame.h"
 #include "gui_framework/self_storage.h"
 
-ViewHolderImpl::~ViewHolderImpl()
-{
-    // A worker may still hold the main window; none is left once the entry point has joined them.
-    m_workers.JoinAll();
-    m_viewParams = GuiFramework::ViewParams();
-    m_mainView.reset();
-    m_storage.reset();
-}
-
 void ViewHolderImpl::Create()
 {
     GuiFramework::HtmlViewHolder::Create();

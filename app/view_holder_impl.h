@@ -18,7 +18,6 @@ class ViewHolderImpl : public GuiFramework::HtmlViewHolder
 {
 public:
     ViewHolderImpl() = default;
-    ~ViewHolderImpl();
 
     // Starts the engine and the loop, then creates and shows the main window.
     void Create() override;
@@ -35,6 +34,7 @@ private:
     boost::shared_ptr<GuiFramework::IStorage> m_storage;
     boost::shared_ptr<MainFrame> m_mainView;
     GuiFramework::ViewParams m_viewParams;
+    // Declared last, so joined before the rest goes: a worker may still hold the main window.
     WorkerThreads m_workers;
 };
 

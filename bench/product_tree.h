@@ -7,7 +7,7 @@
 #include <cwchar>
 #include <string>
 
-#include "removal_tool/win_handles.h"
+#include "common/win_handles.h"
 
 namespace ProductTree
 {
@@ -27,7 +27,7 @@ inline std::wstring Numbered(const wchar_t* prefix, int n)
 
 inline bool MakeFile(const std::wstring& path)
 {
-    RemovalTool::UniqueHandle file(
+    Common::UniqueHandle file(
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     return file.IsValid() && WriteFile(file.Get(), "x", 1, &written, nullptr);

@@ -19,9 +19,9 @@
 #include "bench/bench_clock.h"
 #include "bench/paired_ratio.h"
 #include "bench/product_tree.h"
+#include "common/win_handles.h"
 #include "removal_tool/create_product_finder.h"
 #include "removal_tool/product_paths.h"
-#include "removal_tool/win_handles.h"
 
 extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PVOID apcRoutine, PVOID apcContext,
                                                PIO_STATUS_BLOCK ioStatus, PVOID buffer, ULONG length,
@@ -62,7 +62,7 @@ std::vector<Entry> List(HANDLE folder)
     }
 }
 
-HANDLE OpenRelative(HANDLE parent, const std::wstring& name, bool folder)
+Common::UniqueHandle OpenRelative(HANDLE parent, const std::wstring& name, bool folder)
 {
     UNICODE_STRING objectName;
     objectName.Buffer = const_cast<PWSTR>(name.c_str());
@@ -75,7 +75,7 @@ HANDLE OpenRelative(HANDLE parent, const std::wstring& name, bool folder)
                                          &io, nullptr, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                          FILE_OPEN, FILE_SYNCHRONOUS_IO_NONALERT | (folder ? FILE_DIRECTORY_FILE : 0),
                                          nullptr, 0);
-    return NT_SUCCESS(status) ? handle : nullptr;
+    return Common::UniqueHandle(NT_SUCCESS(status) ? handle : nullptr);
 }
 
 bool MarkForDeletion(HANDLE entry)
@@ -90,7 +90,7 @@ size_t DeleteContents(HANDLE folder)
 {
     size_t deleted = 0;
     for (const Entry& entry : List(folder)) {
-        RemovalTool::UniqueHandle handle(OpenRelative(folder, entry.name, entry.folder));
+        const Common::UniqueHandle handle = OpenRelative(folder, entry.name, entry.folder);
         if (!handle.IsValid())
             continue;
         if (entry.folder)
@@ -102,9 +102,9 @@ size_t DeleteContents(HANDLE folder)
 
 size_t DeleteBare(const std::wstring& root)
 {
-    RemovalTool::UniqueHandle folder(CreateFileW(root.c_str(), FILE_LIST_DIRECTORY | DELETE,
-                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const Common::UniqueHandle folder(CreateFileW(root.c_str(), FILE_LIST_DIRECTORY | DELETE,
+                                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folder.IsValid())
         return 0;
     const size_t deleted = DeleteContents(folder.Get());

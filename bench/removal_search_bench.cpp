@@ -17,13 +17,12 @@
 #include "bench/bench_clock.h"
 #include "bench/paired_ratio.h"
 #include "bench/product_tree.h"
+#include "common/win_handles.h"
 #include "removal_tool/create_product_finder.h"
 #include "removal_tool/folders.h"
 #include "removal_tool/product_definition.h"
 #include "removal_tool/product_paths.h"
-#include "removal_tool/registry_api.h"
 #include "removal_tool/registry_search.h"
-#include "removal_tool/win_handles.h"
 #include "removal_tool/windows_installer.h"
 
 namespace
@@ -54,7 +53,7 @@ size_t WalkFolder(const std::wstring& folder)
 {
     size_t entries = 0;
     WIN32_FIND_DATAW data;
-    RemovalTool::FindHandle find(FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data,
+    Common::FindHandle find(FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data,
                                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
     if (!find.IsValid())
         return 0;
@@ -76,7 +75,7 @@ size_t WalkKeys(HKEY parent)
         DWORD length = 256;
         if (RegEnumKeyExW(parent, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
-        RemovalTool::RegistryKey child;
+        Common::RegistryKey child;
         if (child.OpenForReading(parent, name) == ERROR_SUCCESS)
             keys += 1 + WalkKeys(child.Get());
     }
@@ -125,7 +124,7 @@ int main()
         const double start = Now();
         const size_t fileEntries = WalkFolder(folder);
         size_t keyEntries = 0;
-        RemovalTool::RegistryKey key;
+        Common::RegistryKey key;
         if (key.OpenForReading(HKEY_CURRENT_USER, productKey.c_str()) == ERROR_SUCCESS)
             keyEntries = 1 + WalkKeys(key.Get());
         walked = fileEntries + 1 + keyEntries;
@@ -161,7 +160,7 @@ int main()
     const double bareFiles = Now() - start;
     start = Now();
     {
-        RemovalTool::RegistryKey key;
+        Common::RegistryKey key;
         if (key.OpenForReading(HKEY_CURRENT_USER, productKey.c_str()) == ERROR_SUCCESS)
             WalkKeys(key.Get());
     }

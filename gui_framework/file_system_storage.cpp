@@ -58,36 +58,28 @@ bool IsInside(const std::filesystem::path& path, const std::wstring& root)
 
 }  // namespace
 
-FileSystemItem::~FileSystemItem() { Unmap(); }
-
 void FileSystemItem::Unmap()
 {
-    if (view_)
-        UnmapViewOfFile(view_);
-    if (mapping_)
-        CloseHandle(mapping_);
-    if (file_ != INVALID_HANDLE_VALUE)
-        CloseHandle(file_);
-    view_ = nullptr;
-    mapping_ = nullptr;
-    file_ = INVALID_HANDLE_VALUE;
+    view_.Reset();
+    mapping_.Reset();
+    file_.Reset();
     size_ = 0;
 }
 
 bool FileSystemItem::Map(const std::wstring& path)
 {
     Unmap();
-    file_ = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    file_.Reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size = {};
-    if (file_ == INVALID_HANDLE_VALUE || !GetFileSizeEx(file_, &size) || size.QuadPart <= 0 ||
+    if (!file_ || !GetFileSizeEx(file_.Get(), &size) || size.QuadPart <= 0 ||
         size.QuadPart > std::numeric_limits<uint32_t>::max()) {
         Unmap();
         return false;
     }
-    mapping_ = CreateFileMappingW(file_, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    mapping_.Reset(CreateFileMappingW(file_.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
     if (mapping_)
-        view_ = static_cast<const unsigned char*>(MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 0));
+        view_.Reset(MapViewOfFile(mapping_.Get(), FILE_MAP_READ, 0, 0, 0));
     if (!view_) {
         Unmap();
         return false;

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include "common/win_handles.h"
+
 namespace GuiFramework {
 
 // One file mapped read-only for the item's lifetime; default-constructed it is the empty item.
@@ -15,20 +17,19 @@ class FileSystemItem : public IStorageItem, boost::noncopyable
 {
 public:
     FileSystemItem() = default;
-    ~FileSystemItem();
 
     // Opens and maps the whole file; false (and the item stays empty) when that cannot be done.
     bool Map(const std::wstring& path);
 
     uint32_t GetSize() const override { return size_; }
-    const unsigned char* GetData() const override { return view_; }
+    const unsigned char* GetData() const override { return static_cast<const unsigned char*>(view_.Get()); }
 
 private:
     void Unmap();
 
-    HANDLE file_ = INVALID_HANDLE_VALUE;
-    HANDLE mapping_ = nullptr;
-    const unsigned char* view_ = nullptr;
+    Common::UniqueHandle file_;
+    Common::UniqueHandle mapping_;
+    Common::MappedView view_;
     uint32_t size_ = 0;
 };
 

@@ -8,19 +8,12 @@ namespace GuiFramework
 {
 namespace
 {
-// WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
-const LONG_PTR kChildStyle = 0x56000000;
+const LONG_PTR kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 }  // namespace
 
 HtmlCompositeView::HtmlCompositeView(const std::wstring& pageName, const ViewParams& params)
     : HtmlView(pageName, params)
 {
-}
-
-HtmlCompositeView::~HtmlCompositeView()
-{
-    m_removed.clear();
-    m_children.clear();
 }
 
 std::string HtmlCompositeView::WidgetSelector(const std::string& identifier)

@@ -20,7 +20,6 @@ class HtmlCompositeView : public HtmlView, public ICompositeView
 {
 public:
     HtmlCompositeView(const std::wstring& pageName, const ViewParams& params);
-    ~HtmlCompositeView();
 
     void AddView(int holderNumber, boost::shared_ptr<IView> child) override;
     void ShowView(boost::shared_ptr<IView> child) override;

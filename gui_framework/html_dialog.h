@@ -31,13 +31,6 @@ public:
         m_presenter.reset(new Presenter(view));
     }
 
-    ~HtmlDialog()
-    {
-        m_view.reset();
-        m_presenter.reset();
-        m_impl.reset();
-    }
-
     // Returns when the dialog has ended: 0, or -1 when it could not be created.
     virtual INT_PTR DoModal() { return m_impl->DoModal(); }
 

@@ -43,12 +43,6 @@ RECT WorkAreaNearest(HMONITOR monitor)
 
 }  // namespace
 
-HtmlDialogImpl::~HtmlDialogImpl()
-{
-    m_view.reset();
-    m_parent.reset();
-}
-
 INT_PTR HtmlDialogImpl::DoModal()
 {
     // Without a view window there is nothing to host and nothing whose end would end the dialog.

@@ -16,13 +16,11 @@ class HtmlView;
 
 struct HtmlDialogImpl final
 {
-    // WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
-    static const DWORD DefaultStyle = 0x96000000;
+    static const DWORD DefaultStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
     HtmlDialogImpl(DWORD style, DWORD extendedStyle) : m_style(style), m_extendedStyle(extendedStyle) {}
     HtmlDialogImpl(const HtmlDialogImpl&) = delete;
     HtmlDialogImpl& operator=(const HtmlDialogImpl&) = delete;
-    ~HtmlDialogImpl();
 
     // Runs the dialog's modal loop on the calling thread and returns when it has ended: 0, or -1 when the
     // dialog could not be created, there is no view window to host (no view, or its window is gone), or an

@@ -14,8 +14,8 @@ const wchar_t* const HtmlView::kInitialTitle = L"HtmlViewTitle";
 
 namespace
 {
-// WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX
-const DWORD kViewStyle = 0x860F0000;
+const DWORD kViewStyle =
+    WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 // What the engine is told in place of WM_CREATE's wParam.
 const WPARAM kEngineCreateMarker = 0x8000;
 

@@ -17,7 +17,6 @@ HtmlViewHolder::~HtmlViewHolder()
 {
     if (m_engineStarted)
         EngineStop(m_engineInstance);
-    m_loop.reset();
 }
 
 boost::shared_ptr<IGuiLoop> HtmlViewHolder::GetLoop()

@@ -4,33 +4,12 @@
 
 #include <vector>
 
+#include "common/win_handles.h"
+
 namespace GuiFramework
 {
 namespace
 {
-
-class FileHandle
-{
-public:
-    explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() { Close(); }
-
-    bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return m_handle; }
-    bool Close()
-    {
-        bool closed = true;
-        if (Valid())
-            closed = CloseHandle(m_handle) != FALSE;
-        m_handle = INVALID_HANDLE_VALUE;
-        return closed;
-    }
-
-private:
-    HANDLE m_handle;
-};
 
 // The folder part of a path ("." for a bare file name).
 std::wstring FolderOf(const std::wstring& path)
@@ -58,8 +37,9 @@ bool SavePlacementFile(const std::wstring& path, const WindowPlacementRecord& re
     if (!GetTempFileNameW(FolderOf(path).c_str(), L"wpl", 0, temporary))
         return false;
     const std::vector<uint8_t> bytes = WritePlacementArchive(record);
-    FileHandle file(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    bool saved = file.Valid() && WriteAll(file.get(), bytes);
+    Common::UniqueHandle file(
+        CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    bool saved = file.IsValid() && WriteAll(file.Get(), bytes);
     saved = file.Close() && saved;
     saved = saved && MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!saved)
@@ -69,14 +49,14 @@ bool SavePlacementFile(const std::wstring& path, const WindowPlacementRecord& re
 
 bool LoadPlacementFile(const std::wstring& path, WindowPlacementRecord& record)
 {
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid())
+    const Common::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid())
         return false;
     // The archive is 63 bytes; whatever follows it is not read.
     std::vector<uint8_t> bytes(4096);
     DWORD read = 0;
-    if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
+    if (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
         return false;
     return ReadPlacementArchive(bytes.data(), read, record);
 }

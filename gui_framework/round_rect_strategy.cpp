@@ -1,18 +1,13 @@
 #include "gui_framework/round_rect_strategy.h"
 
-#include <memory>
-#include <type_traits>
+#include "common/win_handles.h"
 
 namespace GuiFramework
 {
 namespace
 {
 
-struct RegionDeleter
-{
-    void operator()(HRGN region) const { DeleteObject(region); }
-};
-using Region = std::unique_ptr<std::remove_pointer<HRGN>::type, RegionDeleter>;
+typedef Common::GdiObject<HRGN> Region;
 
 }  // namespace
 
@@ -48,20 +43,20 @@ bool HtmlWindowRoundRectStrategy::SetRegion(HWND window, int width, int height)
     Region outline(CreateRoundRectRgn(0, 0, width, height, m_ellipseWidth, m_ellipseHeight));
     {
         Region band(CreateRectRgn(0, 0, width, m_ellipseHeight));
-        CombineRgn(corners.get(), outline.get(), band.get(), RGN_AND);
+        CombineRgn(corners.Get(), outline.Get(), band.Get(), RGN_AND);
     }
     Region rest(CreateRectRgn(0, m_ellipseHeight, width, height));
-    CombineRgn(outline.get(), corners.get(), rest.get(), RGN_OR);
+    CombineRgn(outline.Get(), corners.Get(), rest.Get(), RGN_OR);
     // Remember the size first: SetWindowRgn may send size messages back to this strategy.
     SIZE previous = m_regionSize;
     m_regionSize.cx = width;
     m_regionSize.cy = height;
-    if (!SetWindowRgn(window, outline.get(), TRUE))
+    if (!SetWindowRgn(window, outline.Get(), TRUE))
     {
         m_regionSize = previous;
         return false;
     }
-    outline.release();   // the system owns it now
+    outline.Detach();   // the system owns it now
     return true;
 }
 

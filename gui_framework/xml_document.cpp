@@ -8,70 +8,29 @@
 #include <climits>
 #include <cwctype>
 
+#include "common/system_directory.h"
+#include "common/win_handles.h"
+
 namespace GuiFramework
 {
 namespace
 {
 
-// One COM reference, released when it goes.
-template <typename T>
-class ComRef
-{
-public:
-    ComRef() = default;
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    ~ComRef()
-    {
-        if (m_object)
-            m_object->Release();
-    }
-
-    T* get() const { return m_object; }
-    T* operator->() const { return m_object; }
-    T** out() { return &m_object; }
-    void reset(T* object)
-    {
-        if (m_object)
-            m_object->Release();
-        m_object = object;
-    }
-
-private:
-    T* m_object = nullptr;
-};
-
 // The system's xmllite.dll, loaded by its full path for one parse (there is no import library for it in
 // the cross toolchain). The full path keeps a planted copy beside the program from being loaded.
-HMODULE LoadSystemXmlLite()
-{
-    wchar_t folder[MAX_PATH];
-    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return nullptr;
-    return LoadLibraryW((std::wstring(folder, length) + L"\\xmllite.dll").c_str());
-}
-
 class XmlLiteModule
 {
 public:
     typedef HRESULT(WINAPI* CreateReaderFn)(REFIID, void**, IMalloc*);
     typedef HRESULT(WINAPI* CreateInputFn)(IUnknown*, IMalloc*, LPCWSTR, BOOL, LPCWSTR, IXmlReaderInput**);
 
-    XmlLiteModule() : m_module(LoadSystemXmlLite())
+    XmlLiteModule() : m_module(Common::LoadSystemLibrary(L"xmllite.dll"))
     {
         if (!m_module)
             return;
-        m_createReader = reinterpret_cast<CreateReaderFn>(GetProcAddress(m_module, "CreateXmlReader"));
+        m_createReader = reinterpret_cast<CreateReaderFn>(GetProcAddress(m_module.Get(), "CreateXmlReader"));
         m_createInput = reinterpret_cast<CreateInputFn>(
-            GetProcAddress(m_module, "CreateXmlReaderInputWithEncodingName"));
-    }
-    XmlLiteModule(const XmlLiteModule&) = delete;
-    XmlLiteModule& operator=(const XmlLiteModule&) = delete;
-    ~XmlLiteModule()
-    {
-        if (m_module)
-            FreeLibrary(m_module);
+            GetProcAddress(m_module.Get(), "CreateXmlReaderInputWithEncodingName"));
     }
 
     bool Usable() const { return m_createReader && m_createInput; }
@@ -79,7 +38,7 @@ public:
     CreateInputFn CreateInput() const { return m_createInput; }
 
 private:
-    HMODULE m_module;
+    Common::LoadedLibrary m_module;
     CreateReaderFn m_createReader = nullptr;
     CreateInputFn m_createInput = nullptr;
 };
@@ -272,21 +231,21 @@ void XmlDocument::ParseUtf16(const void* data, size_t size)
     XmlLiteModule xmlLite;
     if (!xmlLite.Usable())
         return;
-    ComRef<IStream> stream;
-    stream.reset(SHCreateMemStream(static_cast<const BYTE*>(data), static_cast<UINT>(size)));
-    if (!stream.get())
+    const Common::ComPtr<IStream> stream(
+        SHCreateMemStream(static_cast<const BYTE*>(data), static_cast<UINT>(size)));
+    if (!stream)
         return;
-    ComRef<IXmlReaderInput> input;
+    Common::ComPtr<IXmlReaderInput> input;
     // The encoding is given, not guessed: the files are UTF-16 whatever their declaration says.
-    if (FAILED(xmlLite.CreateInput()(stream.get(), nullptr, L"utf-16", FALSE, nullptr, input.out())))
+    if (FAILED(xmlLite.CreateInput()(stream.Get(), nullptr, L"utf-16", FALSE, nullptr, input.Put())))
         return;
-    ComRef<IXmlReader> reader;
-    if (FAILED(xmlLite.CreateReader()(__uuidof(IXmlReader), reinterpret_cast<void**>(reader.out()), nullptr)))
+    Common::ComPtr<IXmlReader> reader;
+    if (FAILED(xmlLite.CreateReader()(__uuidof(IXmlReader), reinterpret_cast<void**>(reader.Put()), nullptr)))
         return;
     reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Parse);
-    if (FAILED(reader->SetInput(input.get())))
+    if (FAILED(reader->SetInput(input.Get())))
         return;
-    m_complete = ReadAll(reader.get(), m_document);
+    m_complete = ReadAll(reader.Get(), m_document);
 }
 
 const XmlNode* XmlDocument::Root() const

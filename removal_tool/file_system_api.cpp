@@ -85,7 +85,7 @@ DWORD FileSystemApi::GetEntryAttributes(const std::wstring& path) const
     return ::GetFileAttributesW(ExtendedPath(path).c_str());
 }
 
-DWORD FileSystemApi::OpenFolder(const std::wstring& path, ACCESS_MASK access, UniqueHandle& folder) const
+DWORD FileSystemApi::OpenFolder(const std::wstring& path, ACCESS_MASK access, Common::UniqueHandle& folder) const
 {
     folder.Reset(::CreateFileW(ExtendedPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
@@ -93,7 +93,7 @@ DWORD FileSystemApi::OpenFolder(const std::wstring& path, ACCESS_MASK access, Un
 }
 
 DWORD FileSystemApi::OpenEntry(HANDLE parent, const std::wstring& name, bool folder, ACCESS_MASK access,
-                               UniqueHandle& entry) const
+                               Common::UniqueHandle& entry) const
 {
     UNICODE_STRING objectName;
     objectName.Buffer = const_cast<PWSTR>(name.c_str());

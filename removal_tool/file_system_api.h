@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "removal_tool/win_handles.h"
+#include "common/win_handles.h"
 
 namespace RemovalTool
 {
@@ -37,12 +37,12 @@ public:
     // Opens the folder at the path (without a closing backslash) with the access asked for, sharing read
     // and write but not delete: while the handle is open nobody can rename, move or delete the folder,
     // so nothing can take its place.
-    virtual DWORD OpenFolder(const std::wstring& path, ACCESS_MASK access, UniqueHandle& folder) const;
+    virtual DWORD OpenFolder(const std::wstring& path, ACCESS_MASK access, Common::UniqueHandle& folder) const;
 
     // Opens the entry name of the folder parent. A folder (FILE_DIRECTORY_FILE) is shared as OpenFolder
     // shares it; any other entry as a file deletion shares it (read, write and delete).
     virtual DWORD OpenEntry(HANDLE parent, const std::wstring& name, bool folder, ACCESS_MASK access,
-                            UniqueHandle& entry) const;
+                            Common::UniqueHandle& entry) const;
 
     // The attributes of the open entry (FILE_ATTRIBUTE_REPARSE_POINT for a link).
     virtual DWORD ReadAttributes(HANDLE entry, DWORD& attributes) const;

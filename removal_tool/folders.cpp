@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
+#include "common/win_handles.h"
 #include "removal_tool/long_path.h"
-#include "removal_tool/win_handles.h"
 
 namespace RemovalTool
 {
@@ -37,7 +37,7 @@ bool IsGone(DWORD error)
 // deletion then fails with.
 struct HeldFolder
 {
-    UniqueHandle handle;
+    Common::UniqueHandle handle;
     DWORD attributes = 0;
     DWORD refusedDeletion = ERROR_SUCCESS;
 
@@ -106,7 +106,7 @@ void DeleteHeldFolder(const FileSystemApi& files, HeldFolder& held, std::wstring
 void DeleteEntry(const FileSystemApi& files, HANDLE parent, const FolderEntry& entry, const std::wstring& path,
                  FailedDeletions& failed)
 {
-    UniqueHandle handle;
+    Common::UniqueHandle handle;
     DWORD error = files.OpenEntry(parent, entry.name, false, kDeleteEntry, handle);
     if (error == ERROR_SUCCESS)
         error = files.Delete(handle.Get());
@@ -198,7 +198,7 @@ void DeleteFilesAndFolder(const std::wstring& folder, const std::vector<std::wst
         return;
     if (held.IsFolderToEnter()) {
         for (const std::wstring& name : names) {
-            UniqueHandle file;
+            Common::UniqueHandle file;
             if (files.OpenEntry(held.handle.Get(), name, false, kDeleteEntry, file) == ERROR_SUCCESS)
                 files.Delete(file.Get());
         }

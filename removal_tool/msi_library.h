@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/win_handles.h"
+
 namespace RemovalTool
 {
 
@@ -31,13 +33,10 @@ public:
     // Loads the library at this path instead; the empty path is the system's msi.dll. A finder is given
     // another path only by a test, to meet a library that cannot be loaded.
     explicit MsiLibrary(const std::wstring& path);
-    ~MsiLibrary();
-    MsiLibrary(const MsiLibrary&) = delete;
-    MsiLibrary& operator=(const MsiLibrary&) = delete;
 
     bool IsLoaded() const
     {
-        return m_module != nullptr;
+        return m_module.IsValid();
     }
 
     // The export with this ordinal, or nullptr (also when the library did not load).
@@ -61,7 +60,7 @@ public:
     }
 
 private:
-    HMODULE m_module;
+    Common::LoadedLibrary m_module;
 };
 
 // msi.dll ordinal 70: one property of an installed product (product code, property name, buffer or

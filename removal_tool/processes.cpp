@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "removal_tool/system_directory.h"
-#include "removal_tool/win_handles.h"
+#include "common/system_directory.h"
+#include "common/win_handles.h"
 
 namespace RemovalTool
 {
@@ -25,8 +25,8 @@ const DWORD PauseAfterTermination = 500;
 struct ChildProcess
 {
     BOOL started = FALSE;
-    UniqueHandle process;
-    UniqueHandle thread;
+    Common::UniqueHandle process;
+    Common::UniqueHandle thread;
 };
 
 void Start(const std::wstring& commandLine, ChildProcess& child)
@@ -49,7 +49,7 @@ void Start(const std::wstring& commandLine, ChildProcess& child)
 
 int TerminateProcessesByName(const wchar_t* name)
 {
-    UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    Common::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot.IsValid())
         return 0;
 
@@ -60,7 +60,7 @@ int TerminateProcessesByName(const wchar_t* name)
     do {
         if (wcscmp(entry.szExeFile, name) != 0)
             continue;
-        UniqueHandle process(::OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
+        Common::UniqueHandle process(::OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
         ::TerminateProcess(process.Get(), 0);
         ::Sleep(PauseAfterTermination);
     } while (::Process32NextW(snapshot.Get(), &entry));
@@ -91,7 +91,7 @@ BOOL RunProcessAndWait(const std::wstring& commandLine, DWORD& exitCode)
 
 std::wstring QuotedSystemProgram(const wchar_t* fileName)
 {
-    const std::wstring directory = GetSystemDirectoryPath();
+    const std::wstring directory = Common::GetSystemDirectoryPath();
     if (directory.empty())
         return std::wstring();
     return L"\"" + directory + fileName + L"\"";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/win_ex.h"
+#include "common/win_handles.h"
 
 namespace RemovalTool
 {
@@ -23,7 +24,7 @@ LONG DeleteKeyTree(const RegistryApi& api, HKEY root, const std::wstring& subkey
     if (result == ERROR_SUCCESS)
         return ERROR_SUCCESS;
 
-    RegistryKey key(api);
+    Common::RegistryKey key;
     result = key.OpenForReading(root, subkey.c_str());
     if (result != ERROR_SUCCESS)
         return result;
@@ -73,7 +74,7 @@ bool IsSubkeyBelowRoot(const std::wstring& subkey)
 
 bool ReadStringValue(HKEY root, const std::wstring& subkey, const std::wstring& name, std::wstring& text)
 {
-    RegistryKey key;
+    Common::RegistryKey key;
     if (key.OpenForReading(root, subkey.c_str()) != ERROR_SUCCESS)
         return false;
     return ReadStringValue(key.Get(), name, text);
@@ -109,7 +110,7 @@ boost::shared_ptr<SubKeyNames> ListSubKeys(HKEY root, const std::wstring& subkey
 boost::shared_ptr<SubKeyNames> ListSubKeys(const RegistryApi& api, HKEY root, const std::wstring& subkey)
 {
     boost::shared_ptr<SubKeyNames> names;
-    RegistryKey key(api);
+    Common::RegistryKey key;
     if (key.OpenForReading(root, subkey.c_str()) != ERROR_SUCCESS)
         return names;
 
@@ -139,7 +140,7 @@ void ListSubKeyNames(const RegistryApi& api, HKEY key, std::vector<std::wstring>
 
 std::vector<std::wstring> ListStringValueNames(HKEY root, const std::wstring& subkey)
 {
-    RegistryKey key;
+    Common::RegistryKey key;
     if (key.OpenForReading(root, subkey.c_str()) != ERROR_SUCCESS)
         return std::vector<std::wstring>();
     ValueListingBuffers buffers;

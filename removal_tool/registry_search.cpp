@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/win_ex.h"
+#include "common/win_handles.h"
 
 namespace RemovalTool
 {
@@ -22,7 +23,7 @@ typedef std::unordered_set<std::wstring> EntrySet;
 template <class Visit>
 void WalkKeyTree(HKEY parent, const wchar_t* name, std::wstring& entry, Visit& visit)
 {
-    RegistryKey key;
+    Common::RegistryKey key;
     if (key.OpenForReading(parent, name) != ERROR_SUCCESS)
         return;
     visit(key.Get(), static_cast<const std::wstring&>(entry));
@@ -75,7 +76,7 @@ std::wstring RegistryRootName(HKEY root)
 
 bool FindValueContaining(HKEY root, const std::wstring& subkey, const SearchTerms& terms, std::wstring& text)
 {
-    RegistryKey key;
+    Common::RegistryKey key;
     if (key.OpenForReading(root, subkey.c_str()) != ERROR_SUCCESS)
         return false;
     ValueListingBuffers buffers;

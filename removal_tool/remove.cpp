@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "common/win_ex.h"
+#include "common/win_handles.h"
 #include "common/windows_version.h"
 #include "removal_tool/folders.h"
 #include "removal_tool/long_path.h"
@@ -20,12 +21,9 @@ namespace
 
 void DeleteAppUserModelId(const std::wstring& name)
 {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, name.c_str(), 0, KEY_WRITE, &key) == ERROR_SUCCESS)
-    {
-        ::RegDeleteValueW(key, L"AppUserModelID");
-        ::RegCloseKey(key);
-    }
+    Common::RegistryKey key;
+    if (key.Open(HKEY_CLASSES_ROOT, name.c_str(), KEY_WRITE) == ERROR_SUCCESS)
+        ::RegDeleteValueW(key.Get(), L"AppUserModelID");
 }
 
 // A shortcut: the file itself, also where it is a link.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/win_ex.h"
+#include "common/win_handles.h"
 #include "removal_tool/folders.h"
 #include "removal_tool/product_paths.h"
 #include "removal_tool/registry_search.h"
@@ -83,12 +84,9 @@ void ProductFinder<N>::SearchRegistry()
                 CollectMatchingValues(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\TypeLib\\" + id, terms, m_foundRegistryEntries);
         }
 
-        HKEY uninstall = nullptr;
-        if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, product.UninstallKey.c_str(), 0, KEY_READ, &uninstall) == ERROR_SUCCESS)
-        {
-            ::RegCloseKey(uninstall);
+        Common::RegistryKey uninstall;
+        if (uninstall.OpenForReading(HKEY_LOCAL_MACHINE, product.UninstallKey.c_str()) == ERROR_SUCCESS)
             m_foundRegistryEntries.push_back(RegistryRootName(HKEY_LOCAL_MACHINE) + product.UninstallKey);
-        }
 
         // Each key's entries come after those of the keys below it, the product key last.
         std::reverse(m_foundRegistryEntries.begin(), m_foundRegistryEntries.end());

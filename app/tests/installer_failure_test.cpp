@@ -5,8 +5,10 @@
 #include "app/tests/main_window_opener.h"
 #include "app/tests/page_probe.h"
 #include "tests/support/velk_fixture.h"
+#include "tests/support/waits.h"
 
 using namespace PageProbe;
+using namespace TestSupport;
 
 namespace
 {

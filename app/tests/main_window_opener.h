@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "app/tests/page_probe.h"
 #include "app/view_holder_impl.h"
+#include "tests/support/waits.h"
 
 // Creates and shows the main window on this thread (the view holder keeps it) and lets its page settle;
 // empty when it cannot be made.
@@ -17,6 +18,6 @@ inline boost::shared_ptr<MainFrame> OpenMainWindow()
     holder.Create();
     boost::shared_ptr<MainFrame> frame = boost::dynamic_pointer_cast<MainFrame>(holder.GetMainView());
     if (frame)
-        PageProbe::Pump(300);
+        TestSupport::PumpFor(300);
     return frame;
 }

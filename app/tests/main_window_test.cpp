@@ -9,8 +9,10 @@
 #include "app/tests/page_probe.h"
 #include "removal_tool/product_definition.h"
 #include "tests/support/velk_fixture.h"
+#include "tests/support/waits.h"
 
 using namespace PageProbe;
+using namespace TestSupport;
 
 namespace
 {
@@ -134,7 +136,7 @@ TEST(MainWindow, FindRemoveAndCloseOnTheFixtureMachine)
     }
     EXPECT_TRUE(IsWindow(window));
     PostMessageW(window, WM_CLOSE, 0, 0);
-    Pump(300);
+    PumpFor(300);
     EXPECT_TRUE(IsWindow(window));
     {
         ConfirmationAnswerer answer(window, "#yes");

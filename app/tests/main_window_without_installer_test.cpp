@@ -10,11 +10,13 @@
 
 #include "app/tests/main_window_opener.h"
 #include "app/tests/page_probe.h"
+#include "common/system_directory.h"
+#include "common/win_handles.h"
 #include "removal_tool/product_paths.h"
-#include "removal_tool/system_directory.h"
-#include "removal_tool/win_handles.h"
+#include "tests/support/waits.h"
 
 using namespace PageProbe;
+using namespace TestSupport;
 
 namespace
 {
@@ -59,8 +61,8 @@ DWORD RunAsChild()
     SetEnvironmentVariableW(kChildVariable, nullptr);
     if (!created)
         return GetLastError();
-    RemovalTool::UniqueHandle process(started.hProcess);
-    RemovalTool::UniqueHandle thread(started.hThread);
+    Common::UniqueHandle process(started.hProcess);
+    Common::UniqueHandle thread(started.hThread);
     WaitForSingleObject(process.Get(), INFINITE);
     DWORD exitCode = 1;
     GetExitCodeProcess(process.Get(), &exitCode);
@@ -76,15 +78,12 @@ TEST(MainWindowWithoutTheInstaller, TheSearchFailsWithTheMainWindowsText)
     }
 
     {
-        HMODULE msi = LoadLibraryExW((RemovalTool::GetSystemDirectoryPath() + L"msi.dll").c_str(), nullptr,
-                                     LOAD_WITH_ALTERED_SEARCH_PATH);
-        if (msi)
-            FreeLibrary(msi);
-        ASSERT_EQ(nullptr, msi) << "msi.dll still loads";
+        const Common::LoadedLibrary msi = Common::LoadSystemLibrary(L"msi.dll");
+        ASSERT_EQ(nullptr, msi.Get()) << "msi.dll still loads";
     }
     const std::wstring product = RemovalTool::GetProgramFilesFolder<VelkPdf7>();
     ASSERT_TRUE(CreateDirectoryW(product.c_str(), nullptr));
-    RemovalTool::UniqueHandle file(CreateFileW((product + L"Velk PDF 7.exe").c_str(), GENERIC_WRITE, 0, nullptr,
+    Common::UniqueHandle file(CreateFileW((product + L"Velk PDF 7.exe").c_str(), GENERIC_WRITE, 0, nullptr,
                                                CREATE_NEW, 0, nullptr));
     ASSERT_TRUE(file.IsValid());
     file.Reset(nullptr);

@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,10 +42,6 @@ POINT Centre(HWND window, const char* selector);
 // A left click (move, press, release) at a client point, posted as real mouse messages.
 void Click(HWND window, POINT point);
 bool ClickElement(HWND window, const char* selector);
-
-// Pumps this thread's messages until the condition holds or the time is up; true when it held.
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs);
-void Pump(DWORD milliseconds);
 
 // The view window of a visible pop-up dialog (a top-level window other than the main one that hosts a
 // view as its child); null when none is open.

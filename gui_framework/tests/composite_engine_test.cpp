@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 #include <thread>
 
 #include <boost/make_shared.hpp>
 
+#include "common/win_handles.h"
 #include "gui_framework/html_composite_view.h"
 #include "gui_framework/tests/composite_test_views.h"
 #include "gui_framework/tests/gui_object_counts.h"
@@ -42,10 +42,8 @@ const COLORREF kRed = RGB(0xFF, 0, 0), kBlue = RGB(0, 0, 0xFF), kFrameGrey = RGB
 // leave the children out).
 COLORREF PixelOf(HWND window, int x, int y)
 {
-    HDC dc = GetDCEx(window, nullptr, DCX_CACHE);
-    const COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return colour;
+    const Common::WindowDc dc(window, DCX_CACHE);
+    return GetPixel(dc.Get(), x, y);
 }
 
 RECT InParent(HWND window)
@@ -61,18 +59,8 @@ bool Shown(HWND window)
     return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-// Pumps until the condition holds (ten seconds at most).
-bool PumpUntil(const std::function<bool()>& condition)
-{
-    for (int round = 0; round < 1000; ++round)
-    {
-        PumpMessages();
-        if (condition())
-            return true;
-        Sleep(10);
-    }
-    return condition();
-}
+// How long a change of the page's windows may take to show.
+const DWORD kShowTimeoutMs = 10000;
 
 class CompositeEngineTest : public ::testing::Test
 {
@@ -117,7 +105,8 @@ protected:
         embedded.composite->AddView(2, embedded.blue);
         embedded.composite->ShowView(embedded.red);
         embedded.composite->ShowView(embedded.blue);
-        EXPECT_TRUE(PumpUntil([&] { return Shown(embedded.red->GetHwnd()) && Shown(embedded.blue->GetHwnd()); }));
+        EXPECT_TRUE(PumpUntil([&] { return Shown(embedded.red->GetHwnd()) && Shown(embedded.blue->GetHwnd()); },
+                              kShowTimeoutMs));
         return embedded;
     }
 
@@ -168,7 +157,7 @@ TEST_F(CompositeEngineTest, ShowViewFromAWorkerShowsTheChildOnlyWhenThePostedCal
     auto red = MakeChild(L"red.htm");
     composite->AddView(1, red);
     // Added children start hidden: the engine hides the window it got for the collapsed widget.
-    ASSERT_TRUE(PumpUntil([&] { return !Shown(red->GetHwnd()); }));
+    ASSERT_TRUE(PumpUntil([&] { return !Shown(red->GetHwnd()); }, kShowTimeoutMs));
 
     std::thread worker([&] { composite->ShowView(red); });
     worker.join();
@@ -176,7 +165,7 @@ TEST_F(CompositeEngineTest, ShowViewFromAWorkerShowsTheChildOnlyWhenThePostedCal
     EXPECT_FALSE(Shown(red->GetHwnd()));
     EXPECT_EQ(1u, composite->GetPendingCount());
 
-    ASSERT_TRUE(PumpUntil([&] { return Shown(red->GetHwnd()); }));
+    ASSERT_TRUE(PumpUntil([&] { return Shown(red->GetHwnd()); }, kShowTimeoutMs));
     EXPECT_EQ(1, red->shows);
     const RECT box = InParent(red->GetHwnd());
     EXPECT_EQ(50, box.left);
@@ -189,7 +178,7 @@ TEST_F(CompositeEngineTest, ShowViewFromAWorkerShowsTheChildOnlyWhenThePostedCal
     std::thread hider([&] { composite->HideView(red); });
     hider.join();
     EXPECT_TRUE(Shown(red->GetHwnd()));
-    ASSERT_TRUE(PumpUntil([&] { return !Shown(red->GetHwnd()); }));
+    ASSERT_TRUE(PumpUntil([&] { return !Shown(red->GetHwnd()); }, kShowTimeoutMs));
     EXPECT_EQ(1, red->hides);
 }
 
@@ -208,7 +197,7 @@ TEST_F(CompositeEngineTest, RemoveViewKeepsTheChildUntilTheEngineReportsItsWindo
     EXPECT_FALSE(watch.expired());   // the composite holds it
     EXPECT_TRUE(IsWindow(redWindow));
 
-    ASSERT_TRUE(PumpUntil([&] { return watch.expired(); }));
+    ASSERT_TRUE(PumpUntil([&] { return watch.expired(); }, kShowTimeoutMs));
     const auto destroyed = recorder.Of(ENGINE_DESTROY_CONTROL);
     ASSERT_EQ(1u, destroyed.size());
     EXPECT_EQ(redWindow, destroyed[0].control);

@@ -4,6 +4,7 @@
 #include "gui_framework/gui_loop.h"
 #include "gui_framework/loop_callback_queue.h"
 #include "gui_framework/tests/test_window.h"
+#include "tests/support/waits.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ TEST(GuiLoop, WindowOfAnotherThreadCountsInAndOutWhileRunGoesOn)
         {
             TestWindow popup(loop.get());
             countWhileOpen = loop->GetWindowCount();
-            GuiTest::PumpUntil([] { return false; }, 100);
+            TestSupport::PumpFor(100);
             popup.Destroy();
         }
         countAfter = loop->GetWindowCount();
@@ -146,7 +147,7 @@ TEST(GuiLoop, CountReachingZeroOnAnotherThreadWakesTheLoop)
             ready = true;
         }
         created.notify_all();
-        GuiTest::PumpUntil([] { return false; }, 500);   // the loop is waiting in GetMessageW by now
+        TestSupport::PumpFor(500);   // the loop is waiting in GetMessageW by now
         popup.Destroy();
         destroyed = true;
     });

@@ -4,6 +4,7 @@
 #include "gui_framework/tests/counting_loop.h"
 #include "gui_framework/tests/fake_engine.h"
 #include "gui_framework/tests/memory_storage.h"
+#include "tests/support/waits.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 
 using namespace GuiFramework;
+using TestSupport::PumpMessages;
 
 namespace
 {
@@ -126,16 +128,6 @@ HWND DialogDriver::s_dialog = nullptr;
 DialogDriver::Step DialogDriver::s_step;
 int DialogDriver::s_tick = 0;
 int DialogDriver::s_waited = 0;
-
-void PumpMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-    {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 RECT WindowRect(HWND window)
 {

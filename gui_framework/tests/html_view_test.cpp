@@ -9,6 +9,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "common/win_handles.h"
 #include "gui_framework/ignore_exit_strategy.h"
 #include "gui_framework/move_window_strategy.h"
 #include "gui_framework/resize_window_strategy.h"
@@ -278,15 +279,14 @@ TEST_F(HtmlViewTest, TheRoundedRegionFollowsTheViewsSize)
     auto view = MakeView();
     view->AddStrategy(boost::make_shared<HtmlWindowRoundRectStrategy>(10, 10));
     SetWindowPos(view->GetHwnd(), nullptr, 0, 0, 520, 360, SWP_NOMOVE | SWP_NOZORDER);
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    ASSERT_NE(ERROR, GetWindowRgn(view->GetHwnd(), region));
+    const Common::GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(ERROR, GetWindowRgn(view->GetHwnd(), region.Get()));
     RECT box;
-    GetRgnBox(region, &box);
+    GetRgnBox(region.Get(), &box);
     EXPECT_EQ(520, box.right);
     EXPECT_EQ(360, box.bottom);
-    EXPECT_FALSE(PtInRegion(region, 519, 0));   // the new top right corner is rounded
-    EXPECT_TRUE(PtInRegion(region, 519, 359));  // the bottom right one square
-    DeleteObject(region);
+    EXPECT_FALSE(PtInRegion(region.Get(), 519, 0));   // the new top right corner is rounded
+    EXPECT_TRUE(PtInRegion(region.Get(), 519, 359));  // the bottom right one square
 }
 
 TEST_F(HtmlViewTest, StrategiesAreAttachedWhenAddedAndAgainWhenShown)
@@ -503,8 +503,10 @@ TEST_F(HtmlViewTest, AViewReleasedOnAnotherThreadLeavesItsWindowWhichGoesOnItsOw
     std::atomic<int> resizes{0};
     boost::shared_ptr<ResizeCountingView> view;
     HWND window = nullptr;
-    HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE released = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const Common::UniqueHandle createdEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const Common::UniqueHandle releasedEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const HANDLE created = createdEvent.Get();
+    const HANDLE released = releasedEvent.Get();
     bool cut = false;
     int resizesAfterRelease = -1;
     bool goneOnItsThread = false;
@@ -532,8 +534,6 @@ TEST_F(HtmlViewTest, AViewReleasedOnAnotherThreadLeavesItsWindowWhichGoesOnItsOw
     EXPECT_TRUE(IsWindow(window));   // only its own thread can destroy it
     SetEvent(released);
     owner.join();
-    CloseHandle(created);
-    CloseHandle(released);
 
     EXPECT_EQ(0, resizesAfterRelease);   // no message reached the view that had gone
     EXPECT_TRUE(goneOnItsThread);

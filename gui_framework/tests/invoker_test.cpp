@@ -2,6 +2,7 @@
 // calls of a destroyed window, failing calls, and stray invoker messages.
 #include "common/invoker.h"
 #include "gui_framework/tests/test_window.h"
+#include "tests/support/waits.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-using GuiTest::PumpUntil;
 using GuiTest::TestWindow;
+using TestSupport::PumpUntil;
 
 namespace GuiFramework {
 class HtmlView;

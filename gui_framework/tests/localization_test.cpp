@@ -1,5 +1,6 @@
 // Localization: the XML reading, the token key, the locales and their plural rules, and the translation
 // tables of the localizer.
+#include "common/win_handles.h"
 #include "gui_framework/locale.h"
 #include "gui_framework/localizer.h"
 #include "gui_framework/token_key.h"
@@ -110,12 +111,13 @@ TEST(XmlDocumentTest, PlantedReaderBesideTheProgramIsIgnored)
     ASSERT_GT(length, 0u);
     std::wstring planted(program, length);
     planted = planted.substr(0, planted.find_last_of(L'\\') + 1) + L"xmllite.dll";
-    HANDLE file = CreateFileW(planted.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    const char junk[] = "MZ not a library";
-    DWORD written = 0;
-    WriteFile(file, junk, sizeof(junk), &written, nullptr);
-    CloseHandle(file);
+    {
+        const Common::UniqueHandle file(CreateFileW(planted.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        ASSERT_NE(file.Get(), INVALID_HANDLE_VALUE);
+        const char junk[] = "MZ not a library";
+        DWORD written = 0;
+        WriteFile(file.Get(), junk, sizeof(junk), &written, nullptr);
+    }
 
     XmlDocument document = ParseText(L"<r><e>x</e></r>");
     DeleteFileW(planted.c_str());

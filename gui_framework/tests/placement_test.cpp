@@ -1,5 +1,6 @@
 // The window-placement file (byte layout, reading, safe replacement), the rule that accepts a saved
 // position, and the placement strategy on real windows.
+#include "common/win_handles.h"
 #include "gui_framework/placement_archive.h"
 #include "gui_framework/placement_file.h"
 #include "gui_framework/placement_rule.h"
@@ -236,12 +237,10 @@ TEST(PlacementFileTest, SavesLoadsAndReplaces)
 
 uint64_t FileIdentity(const std::wstring& path)
 {
-    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    const Common::UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                nullptr, OPEN_EXISTING, 0, nullptr));
     BY_HANDLE_FILE_INFORMATION information = {};
-    BOOL known = file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &information);
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
+    BOOL known = file && GetFileInformationByHandle(file.Get(), &information);
     return known ? (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow : 0;
 }
 
@@ -269,11 +268,11 @@ TEST(PlacementFileTest, FailedReplaceKeepsTheOldFile)
     ASSERT_TRUE(SavePlacementFile(path, GoldenRecord()));
     {
         // Another program has the file open and does not let it be replaced.
-        HANDLE holder = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        const Common::UniqueHandle holder(
+            CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_NE(holder.Get(), INVALID_HANDLE_VALUE);
         WindowPlacementRecord other;
         EXPECT_FALSE(SavePlacementFile(path, other));
-        CloseHandle(holder);
     }
     EXPECT_EQ(ReadBytes(path), GoldenArchive);
     EXPECT_EQ(folder.Entries().size(), 1u);

@@ -8,6 +8,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "common/win_handles.h"
 #include "gui_framework/ignore_exit_strategy.h"
 #include "gui_framework/move_window_strategy.h"
 #include "gui_framework/resize_window_strategy.h"
@@ -367,11 +368,9 @@ TEST(MoveStrategySystemMenu, ChoosingMinimizeSendsItsSystemCommand)
 
 bool Inside(HWND window, int x, int y)
 {
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    GetWindowRgn(window, region);
-    bool inside = PtInRegion(region, x, y) != FALSE;
-    DeleteObject(region);
-    return inside;
+    const Common::GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+    GetWindowRgn(window, region.Get());
+    return PtInRegion(region.Get(), x, y) != FALSE;
 }
 
 void ExpectRoundedTopCorners(HWND window, int width, int height)
@@ -385,10 +384,11 @@ void ExpectRoundedTopCorners(HWND window, int width, int height)
     EXPECT_TRUE(Inside(window, width / 2, height / 2));
     EXPECT_FALSE(Inside(window, width, height / 2));
     RECT box;
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    GetWindowRgn(window, region);
-    GetRgnBox(region, &box);
-    DeleteObject(region);
+    {
+        const Common::GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+        GetWindowRgn(window, region.Get());
+        GetRgnBox(region.Get(), &box);
+    }
     EXPECT_EQ(width, box.right);
     EXPECT_EQ(height, box.bottom);
 }

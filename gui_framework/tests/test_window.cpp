@@ -1,6 +1,5 @@
 #include "gui_framework/tests/test_window.h"
 
-#include <algorithm>
 #include <mutex>
 
 namespace GuiTest {
@@ -70,25 +69,6 @@ LRESULT TestWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
-{
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        if (condition())
-            return true;
-        const ULONGLONG now = GetTickCount64();
-        if (now >= deadline)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20)),
-                                  QS_ALLINPUT);
-    }
 }
 
 }  // namespace GuiTest

@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <functional>
-
 namespace GuiTest {
 
 class TestWindow : public Common::Invoker<TestWindow>
@@ -29,8 +27,5 @@ private:
     GuiFramework::IGuiLoop* loop_;
     HWND window_ = nullptr;
 };
-
-// Dispatches this thread's messages until the condition holds or the time is up; answers the condition.
-bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 
 }  // namespace GuiTest

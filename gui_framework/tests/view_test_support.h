@@ -16,6 +16,7 @@
 #include "gui_framework/html_view.h"
 #include "gui_framework/self_storage.h"
 #include "gui_framework/tests/fake_engine.h"
+#include "tests/support/waits.h"
 
 namespace ViewTest
 {
@@ -143,16 +144,8 @@ struct ViewFixtureData
     }
 };
 
-// Dispatches what is queued for this thread's windows.
-inline void PumpMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-    {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
+using TestSupport::PumpMessages;
+using TestSupport::PumpUntil;
 
 // What HtmlView::Show does, but the window does not take the activation (and the keyboard focus) from
 // the windows of other tests on the same desktop.

@@ -9,6 +9,7 @@
 
 #include "removal_tool/tests/finder_recorder.h"
 #include "tests/support/velk_fixture.h"
+#include "tests/support/waits.h"
 
 using VelkFixture::PathExists;
 
@@ -54,8 +55,9 @@ TEST(EmptyShellFolders, ShortcutsAndTheStatisticsLibraryOnAnEmptyBaseAreNeitherF
     EXPECT_TRUE(PathExists(fromRoot));
     EXPECT_TRUE(PathExists(fromCurrent));
     EXPECT_TRUE(PathExists(statistics));
-    // regsvr32 would run without waiting: give a wrongly started one time to leave its marker.
-    Sleep(3000);
+    // regsvr32 would run without waiting: a wrongly started one has left its marker once it has ended.
+    ASSERT_TRUE(TestSupport::WaitUntil([] { return VelkFixture::CountProcesses(L"regsvr32.exe") == 0; }, 30000))
+        << "regsvr32 did not end";
     EXPECT_FALSE(PathExists(kMarker));
 }
 

@@ -1,5 +1,6 @@
 #include "removal_tool/folders.h"
 
+#include "common/win_handles.h"
 #include "removal_tool/long_path.h"
 #include "removal_tool/tests/system_test_data.h"
 
@@ -24,11 +25,11 @@ bool IsReparsePoint(const std::wstring& path)
 
 void WriteFile(const std::wstring& path)
 {
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    const Common::UniqueHandle file(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_NE(INVALID_HANDLE_VALUE, file.Get());
     DWORD written = 0;
-    ::WriteFile(file, "data", 4, &written, nullptr);
-    ::CloseHandle(file);
+    ::WriteFile(file.Get(), "data", 4, &written, nullptr);
 }
 
 // A folder of its own for each test, below the temporary folder.
@@ -143,15 +144,15 @@ TEST_F(FoldersTest, RecordsUndeletableFilesAndEveryFolderAboveThem)
     const std::wstring currentFolder = Make(L"F\\Current\\");
     const std::wstring inCurrent = Make(L"F\\Current\\inside.txt");
     ASSERT_TRUE(::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
-    HANDLE held = ::CreateFileW(open.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    Common::UniqueHandle held(::CreateFileW(open.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(INVALID_HANDLE_VALUE, held.Get());
     wchar_t previous[MAX_PATH] = {};
     ASSERT_NE(0u, ::GetCurrentDirectoryW(MAX_PATH, previous));
     ASSERT_TRUE(::SetCurrentDirectoryW(currentFolder.c_str()));
 
     FailedDeletions failed;
     DeleteFolderRecursive(f, failed);
-    ::CloseHandle(held);
+    held.Close();
     ::SetCurrentDirectoryW(previous);
 
     const FailedDeletions expected = {
@@ -183,7 +184,7 @@ public:
     {
     }
 
-    DWORD OpenFolder(const std::wstring& path, ACCESS_MASK access, UniqueHandle& folder) const override
+    DWORD OpenFolder(const std::wstring& path, ACCESS_MASK access, Common::UniqueHandle& folder) const override
     {
         const DWORD error = FileSystemApi::OpenFolder(path, access, folder);
         if (path == m_target)
@@ -192,7 +193,7 @@ public:
     }
 
     DWORD OpenEntry(HANDLE parent, const std::wstring& name, bool folder, ACCESS_MASK access,
-                    UniqueHandle& entry) const override
+                    Common::UniqueHandle& entry) const override
     {
         const DWORD error = FileSystemApi::OpenEntry(parent, name, folder, access, entry);
         if (folder && name == m_name)

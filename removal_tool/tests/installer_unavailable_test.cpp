@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "common/system_directory.h"
 #include "removal_tool/msi_library.h"
-#include "removal_tool/system_directory.h"
 #include "removal_tool/tests/finder_recorder.h"
 #include "tests/support/velk_fixture.h"
 
@@ -29,7 +29,7 @@ std::unique_ptr<FixtureMachine> WithoutTheInstaller::machine;
 
 TEST_F(WithoutTheInstaller, TheSearchFailsAndRemoveTouchesNothing)
 {
-    const std::wstring system = RemovalTool::GetSystemDirectoryPath();
+    const std::wstring system = Common::GetSystemDirectoryPath();
     ASSERT_FALSE(system.empty());
     struct Case
     {

@@ -81,7 +81,7 @@ public:
     {
         for (const auto& link : links) {
             m_links[RemovalTool::WithoutClosingBackslash(link.first)] = link.second;
-            RemovalTool::UniqueHandle standIn(CreateFileW(link.second.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ |
+            Common::UniqueHandle standIn(CreateFileW(link.second.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ |
                                                           FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
             if (!standIn.IsValid())
@@ -97,7 +97,7 @@ public:
         return FileSystemApi::GetEntryAttributes(path);
     }
 
-    DWORD OpenFolder(const std::wstring& path, ACCESS_MASK access, RemovalTool::UniqueHandle& folder) const override
+    DWORD OpenFolder(const std::wstring& path, ACCESS_MASK access, Common::UniqueHandle& folder) const override
     {
         const auto link = m_links.find(path);
         return FileSystemApi::OpenFolder(link != m_links.end() ? link->second : path, access, folder);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/win_handles.h"
 #include "removal_tool/product_paths.h"
 #include "removal_tool/tests/finder_recorder.h"
 
@@ -31,11 +32,11 @@ bool Exists(const std::wstring& path)
 
 void WriteFile(const std::wstring& path)
 {
-    HANDLE file = ::CreateFileW(Extended(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file) << "cannot write " << path;
+    const Common::UniqueHandle file(
+        ::CreateFileW(Extended(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_NE(INVALID_HANDLE_VALUE, file.Get()) << "cannot write " << path;
     DWORD written = 0;
-    ::WriteFile(file, "data", 4, &written, nullptr);
-    ::CloseHandle(file);
+    ::WriteFile(file.Get(), "data", 4, &written, nullptr);
 }
 
 TEST(LongPaths, AreListedAndDeletedInFullAndReportedByTheirFullPaths)
@@ -58,8 +59,9 @@ TEST(LongPaths, AreListedAndDeletedInFullAndReportedByTheirFullPaths)
     const std::wstring held = folder + L"held.txt";
     WriteFile(held);
     ASSERT_GT(held.size(), 300u);
-    HANDLE holder = ::CreateFileW(Extended(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    Common::UniqueHandle holder(
+        ::CreateFileW(Extended(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder.Get());
 
     FinderRecorder recorder;
     RemovalTool::ProductFinderRef finder = recorder.Create(VelkPdf7);
@@ -75,7 +77,7 @@ TEST(LongPaths, AreListedAndDeletedInFullAndReportedByTheirFullPaths)
     EXPECT_EQ(expected, found);
 
     finder->Remove();
-    ::CloseHandle(holder);
+    holder.Close();
     ASSERT_EQ(1u, recorder.failedDeletions.size());
     RemovalTool::FailedDeletions expectedFailures = {{held, ERROR_SHARING_VIOLATION}};
     for (const std::wstring& f : folders)

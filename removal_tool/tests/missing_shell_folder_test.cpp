@@ -1,5 +1,7 @@
 #include "removal_tool/product_paths.h"
 
+#include "common/win_handles.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -19,12 +21,12 @@ void PointFolderAt(HKEY root, const wchar_t* valueName, const wchar_t* path)
 {
     for (const wchar_t* subkey : {kUserShellFolders, kShellFolders})
     {
-        HKEY key = nullptr;
-        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(root, subkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
+        Common::RegistryKey key;
+        ASSERT_EQ(ERROR_SUCCESS,
+                  ::RegCreateKeyExW(root, subkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(), nullptr));
         const DWORD bytes = static_cast<DWORD>((wcslen(path) + 1) * sizeof(wchar_t));
         EXPECT_EQ(ERROR_SUCCESS,
-                  ::RegSetValueExW(key, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(path), bytes));
-        ::RegCloseKey(key);
+                  ::RegSetValueExW(key.Get(), valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(path), bytes));
     }
 }
 

@@ -1,7 +1,10 @@
 #include "removal_tool/processes.h"
 #include "removal_tool/product_definition.h"
 
+#include "common/win_handles.h"
+
 #include "removal_tool/tests/system_test_data.h"
+#include "tests/support/waits.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,9 @@ using namespace RemovalToolTests;
 
 namespace
 {
+
+// How long a started helper program may take to show in the process list.
+const DWORD kStartTimeoutMs = 10000;
 
 std::wstring Quoted(const std::wstring& path)
 {
@@ -38,39 +44,36 @@ public:
         PROCESS_INFORMATION info = {};
         EXPECT_TRUE(::CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                      &startup, &info));
-        m_process = info.hProcess;
-        if (info.hThread)
-            ::CloseHandle(info.hThread);
+        m_process.Reset(info.hProcess);
+        const Common::UniqueHandle thread(info.hThread);
     }
     ~WaitingProcess()
     {
         if (m_process) {
-            ::TerminateProcess(m_process, 1);
-            ::WaitForSingleObject(m_process, 5000);
-            ::CloseHandle(m_process);
+            ::TerminateProcess(m_process.Get(), 1);
+            ::WaitForSingleObject(m_process.Get(), 5000);
         }
     }
 
     bool HasEnded(DWORD waitMs = 0) const
     {
-        return ::WaitForSingleObject(m_process, waitMs) == WAIT_OBJECT_0;
+        return ::WaitForSingleObject(m_process.Get(), waitMs) == WAIT_OBJECT_0;
     }
 
 private:
-    HANDLE m_process = nullptr;
+    Common::UniqueHandle m_process;
 };
 
 int CountProcesses(const std::wstring& name)
 {
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
+    const Common::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot)
         return -1;
     int count = 0;
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof(entry);
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry))
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more; more = ::Process32NextW(snapshot.Get(), &entry))
         count += name == entry.szExeFile;
-    ::CloseHandle(snapshot);
     return count;
 }
 
@@ -92,7 +95,9 @@ TEST(TerminateProcessesByName, EndsEveryProcessOfTheExactName)
     WaitingProcess first(TempFolder(L"VelkProcessesA"), name);
     WaitingProcess second(TempFolder(L"VelkProcessesB"), name);
     WaitingProcess survivor(TempFolder(L"VelkProcessesC"), otherCase);
-    ::Sleep(500); // let them start
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return CountProcesses(name) >= 2 && CountProcesses(otherCase) >= 1; },
+                                       kStartTimeoutMs))
+        << "the helper programs never showed in the process list";
 
     EXPECT_EQ(1, TerminateProcessesByName(name.c_str()));
 
@@ -103,7 +108,16 @@ TEST(TerminateProcessesByName, EndsEveryProcessOfTheExactName)
 
 TEST(TerminateProcessesByName, ANameThatNoProcessHasEndsNothing)
 {
+    ASSERT_TRUE(PathExists(TestHelperProgram())) << "helper program missing";
+    const std::wstring name = L"velk-bystander.exe";
+    WaitingProcess bystander(TempFolder(L"VelkProcessesD"), name);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return CountProcesses(name) == 1; }, kStartTimeoutMs))
+        << "the helper program never showed in the process list";
+
     EXPECT_EQ(1, TerminateProcessesByName(L"no such program.exe"));
+
+    EXPECT_FALSE(bystander.HasEnded());
+    EXPECT_EQ(1, CountProcesses(name));
 }
 
 TEST(RunProcessAndWait, ReturnsTheProgramsExitCode)

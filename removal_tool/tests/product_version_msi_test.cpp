@@ -1,6 +1,8 @@
 #include "removal_tool/msi_library.h"
 #include "removal_tool/product_version.h"
-#include "removal_tool/system_directory.h"
+
+#include "common/system_directory.h"
+#include "common/win_handles.h"
 
 #include <gtest/gtest.h>
 
@@ -29,22 +31,22 @@ std::wstring PackagePath()
 // Runs the system's msiexec with the arguments and returns its exit code (~0u when it cannot start).
 DWORD RunMsiexec(const std::wstring& arguments)
 {
-    const std::wstring msiexec = GetSystemDirectoryPath() + L"msiexec.exe";
+    const std::wstring msiexec = Common::GetSystemDirectoryPath() + L"msiexec.exe";
     std::wstring commandLine = L"\"" + msiexec + L"\" " + arguments;
     std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back(L'\0');
 
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
+    PROCESS_INFORMATION started = {};
     if (!::CreateProcessW(msiexec.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process))
+                          &started))
         return ~0u;
-    ::CloseHandle(process.hThread);
-    ::WaitForSingleObject(process.hProcess, INFINITE);
+    const Common::UniqueHandle process(started.hProcess);
+    const Common::UniqueHandle thread(started.hThread);
+    ::WaitForSingleObject(process.Get(), INFINITE);
     DWORD exitCode = ~0u;
-    ::GetExitCodeProcess(process.hProcess, &exitCode);
-    ::CloseHandle(process.hProcess);
+    ::GetExitCodeProcess(process.Get(), &exitCode);
     return exitCode;
 }
 
@@ -79,7 +81,7 @@ TEST(MsiLibrary, LoadsOnlyTheSystemCopy)
     ASSERT_NE(0u, ::GetModuleFileNameW(nullptr, program, MAX_PATH));
     std::wstring planted(program);
     planted = planted.substr(0, planted.rfind(L'\\') + 1) + L"msi.dll";
-    const std::wstring system = GetSystemDirectoryPath();
+    const std::wstring system = Common::GetSystemDirectoryPath();
     ASSERT_TRUE(::CopyFileW((system + L"version.dll").c_str(), planted.c_str(), FALSE));
 
     {

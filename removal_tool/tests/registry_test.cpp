@@ -1,6 +1,8 @@
 #include "removal_tool/registry.h"
 #include "removal_tool/registry_search.h"
 
+#include "common/win_handles.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -17,20 +19,19 @@ const std::wstring kTestRoot = L"Software\\VelkRemovalTests";
 
 void CreateKey(HKEY root, const std::wstring& subkey)
 {
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                               nullptr));
-    ::RegCloseKey(key);
+    Common::RegistryKey key;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                               key.Put(), nullptr));
 }
 
 void SetValue(HKEY root, const std::wstring& subkey, const std::wstring& name, DWORD type, const void* data,
               DWORD size)
 {
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                               nullptr));
-    EXPECT_EQ(ERROR_SUCCESS, ::RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size));
-    ::RegCloseKey(key);
+    Common::RegistryKey key;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                               key.Put(), nullptr));
+    EXPECT_EQ(ERROR_SUCCESS,
+              ::RegSetValueExW(key.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size));
 }
 
 void SetText(HKEY root, const std::wstring& subkey, const std::wstring& name, const std::wstring& text,
@@ -41,11 +42,8 @@ void SetText(HKEY root, const std::wstring& subkey, const std::wstring& name, co
 
 bool KeyExists(HKEY root, const std::wstring& subkey)
 {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(root, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(key);
-    return true;
+    Common::RegistryKey key;
+    return key.OpenForReading(root, subkey.c_str()) == ERROR_SUCCESS;
 }
 
 // Every test works below its own key under HKEY_CURRENT_USER, made empty before and removed after.
@@ -135,18 +133,18 @@ TEST_F(RegistryTest, RecursiveWalkersRefuseSubkeysThatNameTheRoot)
 {
     CreateKey(HKEY_CURRENT_USER, Key(L"Root\\Child\\Grandchild"));
     SetText(HKEY_CURRENT_USER, Key(L"Root\\Child"), L"Name", L"Velk PDF 7");
-    HKEY root = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExW(HKEY_CURRENT_USER, Key(L"Root").c_str(), 0, KEY_ALL_ACCESS, &root));
+    Common::RegistryKey root;
+    ASSERT_EQ(ERROR_SUCCESS, root.Open(HKEY_CURRENT_USER, Key(L"Root").c_str(), KEY_ALL_ACCESS));
 
     for (const std::wstring subkey : {L"", L"\\", L"\\Child", L"Child\\"}) {
         SCOPED_TRACE(testing::Message() << "subkey \"" << std::string(subkey.begin(), subkey.end()) << "\"");
-        EXPECT_EQ(ERROR_INVALID_PARAMETER, DeleteKeyRecursive(root, subkey));
+        EXPECT_EQ(ERROR_INVALID_PARAMETER, DeleteKeyRecursive(root.Get(), subkey));
         FoundRegistryEntries entries;
-        CollectRegistryKeys(root, subkey, entries);
-        CollectMatchingValues(root, subkey, {L"Velk PDF 7"}, entries);
+        CollectRegistryKeys(root.Get(), subkey, entries);
+        CollectMatchingValues(root.Get(), subkey, {L"Velk PDF 7"}, entries);
         EXPECT_TRUE(entries.empty());
     }
-    ::RegCloseKey(root);
+    root.Close();
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Key(L"Root\\Child\\Grandchild")));
 
     EXPECT_FALSE(IsSubkeyBelowRoot(L""));

@@ -128,7 +128,7 @@ FixtureMachine::FixtureMachine(const MachineOptions& options)
 FixtureMachine::~FixtureMachine()
 {
     ReleaseLocks();
-    for (OwnedHandle& process : m_processes)
+    for (const Common::UniqueHandle& process : m_processes)
     {
         if (WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT)
         {
@@ -153,7 +153,7 @@ void FixtureMachine::StartProcess(const std::wstring& executable)
     std::wstring commandLine = Quoted(executable);
     if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         throw std::runtime_error("fixture: cannot start the idle program");
-    CloseHandle(process.hThread);
+    const Common::UniqueHandle thread(process.hThread);
     m_processes.emplace_back(process.hProcess);
 }
 
@@ -184,7 +184,7 @@ void FixtureMachine::PlantTarget(const MachineOptions& options)
     PlantFile(m_lockedFile, "locked\r\n");
     m_heldFiles.emplace_back(
         CreateFileW(m_lockedFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!m_heldFiles.back().Valid())
+    if (!m_heldFiles.back().IsValid())
         throw std::runtime_error("fixture: cannot hold the locked file open");
     m_lockedFileFolders = {folders.programFiles + L"Logs\\", folders.programFiles};
     StartProcess(folders.programFiles + p.processName);

@@ -38,21 +38,16 @@ bool PathExists(const std::wstring& path)
 
 bool KeyExists(HKEY root, const std::wstring& subkey)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
+    Common::RegistryKey key;
+    return key.OpenForReading(root, subkey.c_str()) == ERROR_SUCCESS;
 }
 
 bool ValueExists(HKEY root, const std::wstring& subkey, const std::wstring& name)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    Common::RegistryKey key;
+    if (key.OpenForReading(root, subkey.c_str()) != ERROR_SUCCESS)
         return false;
-    const LONG result = RegQueryValueExW(key, name.c_str(), nullptr, nullptr, nullptr, nullptr);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    return RegQueryValueExW(key.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 std::wstring RelatedProductCode(const std::wstring& upgradeCode)
@@ -65,8 +60,8 @@ std::wstring RelatedProductCode(const std::wstring& upgradeCode)
 
 size_t CountProcesses(const std::wstring& executableName)
 {
-    OwnedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot.Valid())
+    Common::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.IsValid())
         return 0;
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof(entry);
@@ -81,9 +76,10 @@ size_t CountProcesses(const std::wstring& executableName)
 
 std::string ReadFileBytes(const std::wstring& path)
 {
-    OwnedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid())
+    const Common::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid())
         return std::string();
     std::string content;
     char buffer[4096];

@@ -33,22 +33,17 @@ std::wstring ParentFolder(const std::wstring& path)
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
-class CreatedKey
+// The key, created when missing, open for all access.
+class CreatedKey : public Common::RegistryKey
 {
 public:
     CreatedKey(HKEY root, const std::wstring& subkey)
     {
-        const LONG result = RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &m_key, nullptr);
+        const LONG result =
+            RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, Put(), nullptr);
         if (result != ERROR_SUCCESS)
             Fail("creating the key", subkey, result);
     }
-    ~CreatedKey() { RegCloseKey(m_key); }
-    CreatedKey(const CreatedKey&) = delete;
-    CreatedKey& operator=(const CreatedKey&) = delete;
-    HKEY Get() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
 };
 
 } // namespace
@@ -63,8 +58,9 @@ void PlantFolder(const std::wstring& path)
 void PlantFile(const std::wstring& path, const std::string& content)
 {
     PlantFolder(ParentFolder(path));
-    OwnedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid())
+    const Common::UniqueHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid())
         Fail("creating the file", path, GetLastError());
     DWORD written = 0;
     if (!WriteFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr))
@@ -97,24 +93,21 @@ void PlantNumberValue(HKEY root, const std::wstring& subkey, const std::wstring&
 void PlantShortcut(const std::wstring& linkPath, const std::wstring& target)
 {
     PlantFolder(ParentFolder(linkPath));
-    const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    IShellLinkW* link = nullptr;
-    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                  reinterpret_cast<void**>(&link));
-    if (SUCCEEDED(hr))
+    HRESULT hr = S_OK;
     {
-        link->SetPath(target.c_str());
-        IPersistFile* file = nullptr;
-        hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+        const Common::ComScope com;
+        Common::ComPtr<IShellLinkW> link;
+        hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                              reinterpret_cast<void**>(link.Put()));
         if (SUCCEEDED(hr))
         {
-            hr = file->Save(linkPath.c_str(), TRUE);
-            file->Release();
+            link->SetPath(target.c_str());
+            Common::ComPtr<IPersistFile> file;
+            hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Put()));
+            if (SUCCEEDED(hr))
+                hr = file->Save(linkPath.c_str(), TRUE);
         }
-        link->Release();
     }
-    if (SUCCEEDED(init))
-        CoUninitialize();
     if (FAILED(hr))
         Fail("saving the shortcut", linkPath, static_cast<DWORD>(hr));
 }

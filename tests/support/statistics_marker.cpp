@@ -2,6 +2,8 @@
 // C:\velk-tests\statistics-unregistered.txt, so a test can tell which file regsvr32 was given.
 #include <windows.h>
 
+#include "common/win_handles.h"
+
 namespace {
 
 HMODULE g_module = nullptr;
@@ -24,12 +26,11 @@ extern "C" __declspec(dllexport) HRESULT __stdcall DllUnregisterServer()
 {
     wchar_t path[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameW(g_module, path, MAX_PATH);
-    HANDLE marker = CreateFileW(L"C:\\velk-tests\\statistics-unregistered.txt", GENERIC_WRITE, 0, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (marker == INVALID_HANDLE_VALUE)
+    const Common::UniqueHandle marker(CreateFileW(L"C:\\velk-tests\\statistics-unregistered.txt", GENERIC_WRITE, 0,
+                                                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!marker)
         return E_FAIL;
     DWORD written = 0;
-    WriteFile(marker, path, length * sizeof(wchar_t), &written, nullptr);
-    CloseHandle(marker);
+    WriteFile(marker.Get(), path, length * sizeof(wchar_t), &written, nullptr);
     return S_OK;
 }

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/owned_handle.h"
+#include "common/win_handles.h"
 
 namespace VelkFixture
 {
@@ -142,8 +142,8 @@ private:
     std::wstring m_unrelatedStartMenuFile;
     std::vector<std::wstring> m_decoyFiles;
     std::vector<RegistryKey> m_decoyKeys;
-    std::vector<OwnedHandle> m_heldFiles;
-    std::vector<OwnedHandle> m_processes;
+    std::vector<Common::UniqueHandle> m_heldFiles;
+    std::vector<Common::UniqueHandle> m_processes;
 };
 
 } // namespace VelkFixture

@@ -1,10 +1,10 @@
-#include "removal_tool/system_directory.h"
+#include "common/system_directory.h"
 
 #include <windows.h>
 
 #include <vector>
 
-namespace RemovalTool
+namespace Common
 {
 
 std::wstring GetSystemDirectoryPath()
@@ -24,4 +24,19 @@ std::wstring GetSystemDirectoryPath()
     return directory;
 }
 
-} // namespace RemovalTool
+LoadedLibrary LoadLibraryAt(const std::wstring& path)
+{
+    if (path.empty())
+        return LoadedLibrary();
+    return LoadedLibrary(::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+}
+
+LoadedLibrary LoadSystemLibrary(const wchar_t* fileName)
+{
+    const std::wstring directory = GetSystemDirectoryPath();
+    if (directory.empty())
+        return LoadedLibrary();
+    return LoadLibraryAt(directory + fileName);
+}
+
+} // namespace Common
