@@ -87,7 +87,7 @@ public:
             HWND window = window_.load();
             if (window && IsWindow(window)) {
                 pending_[ticket] = stored;
-                if (PostMessageW(window, asyncMessage_, static_cast<WPARAM>(ticket), 0))
+                if (PostMessageW(window, asyncMessage_, static_cast<WPARAM>(ticket), kMarker))
                     return;
                 pending_.erase(ticket);
             }
@@ -95,12 +95,16 @@ public:
         // Not posted: the last reference goes when `stored` leaves, outside the lock.
     }
 
-    // True for the invoker's two messages (the window procedure then answers 0). The synchronous message
-    // carries no call: it is taken and does nothing.
+    // True for the invoker's two messages (the window procedure then answers 0).
     bool ProcessMessage(UINT message, WPARAM wParam)
     {
-        if (message == syncMessage_)
+        if (message == syncMessage_) {
+            // Any process can post a registered message: with no call stored this does nothing.
+            Call call = syncCall_;
+            if (call)
+                RunGuarded(call);
             return true;
+        }
         if (message == asyncMessage_) {
             RunPosted(static_cast<uintptr_t>(wParam));
             return true;
@@ -140,6 +144,8 @@ public:
 private:
     typedef std::map<uintptr_t, boost::shared_ptr<Call>> Pending;
 
+    static const LPARAM kMarker = 0x1A7E5EED;
+
     // The window handle and its thread, each written once: the first time the view has a window.
     void CacheWindow()
     {
@@ -167,6 +173,7 @@ private:
         }
     }
 
+    Call syncCall_;   // the synchronous call; nothing fills it
     std::recursive_mutex ticketLock_;
     Pending pending_;
     const UINT syncMessage_;
