@@ -14,7 +14,6 @@
 #include "html_engine/src/platform/platform.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,7 +49,6 @@ public:
 
     Node* Root() const { return root_; }
     const std::wstring& BaseUrl() const { return baseUrl_; }
-    Platform& GetPlatform() { return *platform_; }
 
     // The answer to a resource request (EngineDataReady). Null or size 0: missing. `type` receives the
     // request's EngineResourceType when the answer was taken.
@@ -58,7 +56,6 @@ public:
 
     // Media variables for @media conditions (set or replace each given one).
     void SetMediaVars(const std::map<std::wstring, std::wstring>& vars);
-    const std::map<std::wstring, std::wstring>& MediaVars() const { return mediaVars_; }
 
     // The tree or the geometry changed: layout is redone before the next measure or paint.
     void MarkDirty();
@@ -66,7 +63,6 @@ public:
     void MarkStyleDirty();
     // Only a repaint is needed.
     void RequestRepaint();
-    bool IsDirty() const { return layoutDirty_ || styleDirty_; }
 
     // Only the state bits of an element of this document changed (SetStateAndRestyle): its style is
     // recomputed before the next layout or paint, found without a walk over the tree.
@@ -94,7 +90,6 @@ public:
     // is handed over with one reference per node, which the taker releases.
     // Windowed elements (IsWindowedElement) that entered the page since the last take.
     std::vector<Node*> TakeEnteredWindowed();
-    bool HasEnteredWindowed() const { return !enteredWindowed_.empty(); }
     // Elements whose `behavior` changed since the last take, with the one they had before the first of
     // those changes. styledBefore is false for an element styled for the first time or that entered the
     // page again with a behaviour.

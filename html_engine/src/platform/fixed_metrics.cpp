@@ -43,13 +43,13 @@ FontMetrics FixedMetricsPlatform::Metrics(const FontSpec& font)
 
 int FixedMetricsPlatform::TextWidth(const FontSpec& font, const wchar_t*, size_t length)
 {
-    int perChar = font.size * widthPercent_ / 100;
+    int perChar = font.size / 2;
     if (perChar < 1)
         perChar = 1;
     return static_cast<int>(length) * perChar;
 }
 
-void FixedMetricsPlatform::AddFont(const std::wstring& family, const uint8_t*, size_t) { fonts_.push_back(family); }
+void FixedMetricsPlatform::AddFont(const std::wstring&, const uint8_t*, size_t) {}
 
 std::shared_ptr<Image> FixedMetricsPlatform::DecodeImage(const uint8_t* data, size_t size)
 {

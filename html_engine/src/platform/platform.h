@@ -81,22 +81,16 @@ public:
     virtual void PopClip() = 0;
 };
 
-// Headless metrics: every character is `charWidth` x font size * widthPercent / 100 (at least 1),
-// ascent 80% and descent 20% of the font size (rounded; sum = size). PNG images report the size in
-// their header; anything else decodes to nothing.
+// Headless metrics: every character is half the font size wide (at least 1 pixel), ascent 80% and
+// descent 20% of the font size (rounded; sum = size). Fonts are taken and not used. PNG images report the
+// size in their header; anything else decodes to nothing.
 class FixedMetricsPlatform : public Platform
 {
 public:
-    explicit FixedMetricsPlatform(int widthPercent = 50) : widthPercent_(widthPercent) {}
     FontMetrics Metrics(const FontSpec& font) override;
     int TextWidth(const FontSpec& font, const wchar_t* text, size_t length) override;
     void AddFont(const std::wstring& family, const uint8_t* data, size_t size) override;
     std::shared_ptr<Image> DecodeImage(const uint8_t* data, size_t size) override;
-    const std::vector<std::wstring>& AddedFonts() const { return fonts_; }
-
-private:
-    int widthPercent_;
-    std::vector<std::wstring> fonts_;
 };
 
 // The platform new documents use (the window half sets the GDI one at engine start).

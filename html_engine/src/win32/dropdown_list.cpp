@@ -14,9 +14,9 @@
 namespace html_engine {
 namespace win32 {
 
-const wchar_t kDropDownListClass[] = L"HtmlEngine::DropDownList";
-
 namespace {
+
+const wchar_t kDropDownListClass[] = L"HtmlEngine::DropDownList";
 
 GdiPlatform& Platform()
 {
