@@ -2,12 +2,12 @@
 // bits, location and control values. An HELEMENT is a Node* of an element.
 #include "html_engine/engine.h"
 #include "html_engine/src/api/window_state.h"
+#include "html_engine/src/base/utf.h"
 #include "html_engine/src/css/selector.h"
 #include "html_engine/src/css/style.h"
 #include "html_engine/src/document/document.h"
 #include "html_engine/src/dom/controls.h"
 #include "html_engine/src/dom/node.h"
-#include "html_engine/src/dom/utf.h"
 #include "html_engine/src/html/html_parser.h"
 
 #include <string>

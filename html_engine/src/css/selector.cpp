@@ -1,10 +1,9 @@
 #include "html_engine/src/css/selector.h"
 
-#include "html_engine/src/css/text.h"
-
 #include "html_engine/engine.h"
+#include "html_engine/src/base/text.h"
+#include "html_engine/src/base/utf.h"
 #include "html_engine/src/dom/node.h"
-#include "html_engine/src/dom/utf.h"
 
 #include <cctype>
 

@@ -1,9 +1,9 @@
 #include "html_engine/src/document/document.h"
 
 #include "html_engine/engine.h"
-#include "html_engine/src/document/url.h"
+#include "html_engine/src/base/url.h"
+#include "html_engine/src/base/utf.h"
 #include "html_engine/src/dom/controls.h"
-#include "html_engine/src/dom/utf.h"
 #include "html_engine/src/html/html_parser.h"
 #include "html_engine/src/layout/layout.h"
 #include "html_engine/src/layout/stacked.h"

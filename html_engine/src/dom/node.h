@@ -6,9 +6,9 @@
 // else is used on the thread of the node's window.
 #pragma once
 
+#include "html_engine/src/base/utf.h"
 #include "html_engine/src/dom/box.h"
 #include "html_engine/src/dom/child_list.h"
-#include "html_engine/src/dom/utf.h"
 
 #include <atomic>
 #include <cctype>

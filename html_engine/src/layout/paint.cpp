@@ -1,8 +1,8 @@
 #include "html_engine/src/layout/paint.h"
 
+#include "html_engine/src/base/url.h"
 #include "html_engine/src/css/style.h"
 #include "html_engine/src/document/document.h"
-#include "html_engine/src/document/url.h"
 #include "html_engine/src/dom/node.h"
 #include "html_engine/src/layout/stacked.h"
 #include "html_engine/src/platform/platform.h"

@@ -1,4 +1,4 @@
-// Small text helpers of the CSS code (ASCII case folding and white-space trimming).
+// Small text helpers of the engine: ASCII case folding and white-space trimming.
 #pragma once
 
 #include <cctype>
