@@ -1,12 +1,13 @@
 // Element operations: references, tree navigation and changes, text and HTML, attributes, styles, state
 // bits, location and control values. An HELEMENT is a Node* of an element.
 #include "html_engine/engine.h"
+#include "html_engine/src/api/control_value.h"
 #include "html_engine/src/api/window_state.h"
 #include "html_engine/src/base/utf.h"
 #include "html_engine/src/css/selector.h"
 #include "html_engine/src/css/style.h"
 #include "html_engine/src/document/document.h"
-#include "html_engine/src/dom/controls.h"
+#include "html_engine/src/dom/element_state.h"
 #include "html_engine/src/dom/node.h"
 #include "html_engine/src/html/html_parser.h"
 
@@ -14,6 +15,15 @@
 #include <vector>
 
 using namespace html_engine;
+
+// The element states are handed over as they are: the engine's bits are the interface's.
+static_assert(kStateLink == ENGINE_STATE_LINK && kStateHover == ENGINE_STATE_HOVER &&
+                  kStateActive == ENGINE_STATE_ACTIVE && kStateFocus == ENGINE_STATE_FOCUS &&
+                  kStateVisited == ENGINE_STATE_VISITED && kStateCurrent == ENGINE_STATE_CURRENT &&
+                  kStateChecked == ENGINE_STATE_CHECKED && kStateDisabled == ENGINE_STATE_DISABLED &&
+                  kStateReadOnly == ENGINE_STATE_READONLY && kStateExpanded == ENGINE_STATE_EXPANDED &&
+                  kStateCollapsed == ENGINE_STATE_COLLAPSED,
+              "element state bits");
 
 namespace {
 

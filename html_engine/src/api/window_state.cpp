@@ -5,6 +5,11 @@
 
 namespace html_engine {
 
+// A resource request's type is handed over as it is: the document's types are the interface's.
+static_assert(kResourceImage == ENGINE_RESOURCE_IMAGE && kResourceStyle == ENGINE_RESOURCE_STYLE &&
+                  kResourceFont == ENGINE_RESOURCE_FONT,
+              "resource types");
+
 namespace {
 
 std::mutex g_windowsLock;
@@ -16,7 +21,7 @@ std::map<HWND, std::shared_ptr<WindowState>>& Windows()
 
 }  // namespace
 
-void WindowState::RequestResource(const std::wstring& uri, unsigned type, Node* principal)
+void WindowState::RequestResource(const std::wstring& uri, ResourceType type, Node* principal)
 {
     EngineLoadDataRecord record{};
     record.header.hwndFrom = hwnd;

@@ -30,7 +30,7 @@ struct WindowState : DocumentHost
     bool loadedPending = false;       // a page was loaded and its document-loaded report (0xB0A) is due
     std::function<void()> onInvalidate;
 
-    void RequestResource(const std::wstring& uri, unsigned type, Node* principal) override;
+    void RequestResource(const std::wstring& uri, ResourceType type, Node* principal) override;
     void Invalidate() override;
     LRESULT Notify(NMHDR* record);
     BOOL SendEvent(Node* element, UINT group, void* parameters);

@@ -1,6 +1,5 @@
 #include "html_engine/src/document/document.h"
 
-#include "html_engine/engine.h"
 #include "html_engine/src/base/url.h"
 #include "html_engine/src/base/utf.h"
 #include "html_engine/src/dom/controls.h"
@@ -102,7 +101,7 @@ void Document::RecordBehaviorChange(Node* node, const std::string& from, bool st
     behaviorChanges_.push_back(BehaviorChange{node, from, styledBefore});
 }
 
-bool Document::Request(const std::wstring& uri, unsigned type, Node* principal, std::vector<uint8_t>& data)
+bool Document::Request(const std::wstring& uri, ResourceType type, Node* principal, std::vector<uint8_t>& data)
 {
     data.clear();
     if (!host_)
@@ -110,7 +109,7 @@ bool Document::Request(const std::wstring& uri, unsigned type, Node* principal, 
     const std::wstring* prevUri = pendingUri_;
     std::vector<uint8_t>* prevData = pendingData_;
     bool prevAnswered = pendingAnswered_;
-    unsigned prevType = pendingType_;
+    ResourceType prevType = pendingType_;
     pendingUri_ = &uri;
     pendingData_ = &data;
     pendingAnswered_ = false;
@@ -124,7 +123,7 @@ bool Document::Request(const std::wstring& uri, unsigned type, Node* principal, 
     return answered && !data.empty();
 }
 
-bool Document::ProvideData(const std::wstring& uri, const uint8_t* data, size_t size, unsigned* type)
+bool Document::ProvideData(const std::wstring& uri, const uint8_t* data, size_t size, ResourceType* type)
 {
     if (pendingUri_ && *pendingUri_ == uri)
     {
@@ -140,7 +139,7 @@ bool Document::ProvideData(const std::wstring& uri, const uint8_t* data, size_t 
     if (it == images_.end())
         return false;
     if (type)
-        *type = ENGINE_RESOURCE_IMAGE;
+        *type = kResourceImage;
     if (data && size)
     {
         it->second = platform_->DecodeImage(data, size);
@@ -190,7 +189,7 @@ void Document::Load(const uint8_t* html, size_t size, const std::wstring& baseUr
                 continue;
             loadedFonts_.push_back(face.url);
             std::vector<uint8_t> data;
-            if (Request(face.url, ENGINE_RESOURCE_FONT, root_, data))
+            if (Request(face.url, kResourceFont, root_, data))
                 platform_->AddFont(DecodeUtf8(face.family), data.data(), data.size());
         }
 
@@ -209,7 +208,7 @@ void Document::LoadSheet(const std::wstring& url, std::vector<std::shared_ptr<St
         if (s->url == url)
             return;
     std::vector<uint8_t> data;
-    if (!Request(url, ENGINE_RESOURCE_STYLE, root_, data))
+    if (!Request(url, kResourceStyle, root_, data))
         return;
     AddSheet(ParseStyleSheet(std::string(data.begin(), data.end()), url), into, depth);
 }
@@ -227,7 +226,7 @@ void Document::RequestImage(const std::wstring& url, Node* principal)
         return;
     images_[url] = nullptr;
     std::vector<uint8_t> data;
-    if (Request(url, ENGINE_RESOURCE_IMAGE, principal, data))
+    if (Request(url, kResourceImage, principal, data))
         images_[url] = platform_->DecodeImage(data.data(), data.size());
 }
 

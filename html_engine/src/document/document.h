@@ -22,14 +22,21 @@
 
 namespace html_engine {
 
+// What a resource request asks for. The values are those of the public interface's resource types.
+enum ResourceType : unsigned
+{
+    kResourceImage = 1,
+    kResourceStyle = 2,
+    kResourceFont = 5,
+};
+
 // What a document asks of the window that shows it.
 class DocumentHost
 {
 public:
     virtual ~DocumentHost() = default;
-    // Asks for a resource (EngineResourceType); the answer may arrive through Document::ProvideData
-    // before this returns.
-    virtual void RequestResource(const std::wstring& uri, unsigned type, Node* principal) = 0;
+    // Asks for a resource; the answer may arrive through Document::ProvideData before this returns.
+    virtual void RequestResource(const std::wstring& uri, ResourceType type, Node* principal) = 0;
     // The page changed and must be repainted.
     virtual void Invalidate() {}
 };
@@ -50,9 +57,9 @@ public:
     Node* Root() const { return root_; }
     const std::wstring& BaseUrl() const { return baseUrl_; }
 
-    // The answer to a resource request (EngineDataReady). Null or size 0: missing. `type` receives the
-    // request's EngineResourceType when the answer was taken.
-    bool ProvideData(const std::wstring& uri, const uint8_t* data, size_t size, unsigned* type = nullptr);
+    // The answer to a resource request. Null or size 0: missing. `type` receives the request's type when
+    // the answer was taken.
+    bool ProvideData(const std::wstring& uri, const uint8_t* data, size_t size, ResourceType* type = nullptr);
 
     // Media variables for @media conditions (set or replace each given one).
     void SetMediaVars(const std::map<std::wstring, std::wstring>& vars);
@@ -105,7 +112,7 @@ private:
     void LoadSheet(const std::wstring& url, std::vector<std::shared_ptr<StyleSheet>>& into, int depth);
     void AddSheet(std::shared_ptr<StyleSheet> sheet, std::vector<std::shared_ptr<StyleSheet>>& into, int depth);
     void RequestImage(const std::wstring& url, Node* principal);
-    bool Request(const std::wstring& uri, unsigned type, Node* principal, std::vector<uint8_t>& data);
+    bool Request(const std::wstring& uri, ResourceType type, Node* principal, std::vector<uint8_t>& data);
     // `like`: an element before it among its siblings, whose style it takes when the resolver finds the
     // two alike.
     void Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& parent, bool force, const Node* like);
@@ -133,7 +140,7 @@ private:
     const std::wstring* pendingUri_ = nullptr;
     std::vector<uint8_t>* pendingData_ = nullptr;
     bool pendingAnswered_ = false;
-    unsigned pendingType_ = 0;
+    ResourceType pendingType_{};
 
     std::vector<Node*> enteredWindowed_;
     std::vector<BehaviorChange> behaviorChanges_;

@@ -1,8 +1,8 @@
 #include "html_engine/src/dom/node.h"
 
-#include "html_engine/engine.h"
 #include "html_engine/src/css/style.h"
 #include "html_engine/src/document/document.h"
+#include "html_engine/src/dom/element_state.h"
 #include "html_engine/src/dom/names.h"
 
 #include <algorithm>
@@ -391,7 +391,7 @@ void SetStateAndRestyle(Node* node, unsigned bits)
     if (!changed)
         return;
     Document* d = node->OwnerDocument();
-    if (!d || (changed & ENGINE_STATE_DISABLED))
+    if (!d || (changed & kStateDisabled))
         InvalidateStyle(node);
     else
         d->RestyleForState(node);
