@@ -1,6 +1,7 @@
 // Window operations of the document half: loading a page, answering resource requests, minimum content
 // size, media variables and the callbacks a window registers.
 #include "html_engine/engine.h"
+#include "html_engine/src/api/default_platform.h"
 #include "html_engine/src/api/value_text.h"
 #include "html_engine/src/api/window_state.h"
 

@@ -45,8 +45,6 @@ void Walk(Node* node, F&& f)
 
 Document::Document(std::shared_ptr<Platform> platform) : platform_(std::move(platform))
 {
-    if (!platform_)
-        platform_ = DefaultPlatform();
     root_ = Node::CreateElement("html");
     root_->SetDocumentOfRoot(this);
 }

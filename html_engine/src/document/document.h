@@ -44,7 +44,7 @@ public:
 class Document
 {
 public:
-    explicit Document(std::shared_ptr<Platform> platform);
+    explicit Document(std::shared_ptr<Platform> platform);   // not null
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;

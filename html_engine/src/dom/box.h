@@ -3,6 +3,8 @@
 // scrolling ancestors (Box::scrollY) to get window client coordinates.
 #pragma once
 
+#include "html_engine/src/platform/platform.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,15 +14,6 @@
 namespace html_engine {
 
 class Node;
-
-struct Rect
-{
-    int x = 0, y = 0, w = 0, h = 0;
-    int right() const { return x + w; }
-    int bottom() const { return y + h; }
-    bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
-    bool operator==(const Rect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
-};
 
 // One piece of text on one line; its font and colour are those of `style` (the element the text
 // belongs to, an inline element or the block itself). The characters are read from the text node they

@@ -1,11 +1,12 @@
-// The engine's one seam to the platform: fonts, text measurement, image decoding and drawing.
+// The engine's one seam to the platform: fonts, text measurement, image decoding and drawing, and the
+// value types they take (rectangles, colours, font descriptions).
 //
-// The window half implements Platform (GDI metrics, AddFontMemResourceEx fonts, WIC images)
-// and Painter (GDI drawing on an HDC), registers the platform with SetDefaultPlatform() at engine start,
-// and paints a document with PaintDocument() (html_engine/src/layout/paint.h). Everything here is in
-// pixels; coordinates of Painter calls are window client coordinates (scrolling already applied).
-// Layout calls only TextWidth/FontMetrics; it never draws. Without a registered platform the engine
-// uses FixedMetricsPlatform (headless: fixed character widths), which tests use too.
+// The window half implements Platform (GDI metrics, AddFontMemResourceEx fonts, WIC images) and Painter
+// (GDI drawing on an HDC), and makes its platform the one new pages use at engine start
+// (api/default_platform.h). Everything here is in pixels; coordinates of Painter calls are window client
+// coordinates (scrolling already applied). Layout calls only TextWidth/Metrics; it never draws. Without
+// the window half's platform, pages use FixedMetricsPlatform (platform/fixed_metrics.h: fixed character
+// widths), as the tests do.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,14 @@
 
 namespace html_engine {
 
-struct Rect;
+struct Rect
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    int right() const { return x + w; }
+    int bottom() const { return y + h; }
+    bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    bool operator==(const Rect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+};
 
 struct Color
 {
@@ -80,21 +88,5 @@ public:
     virtual void PushClip(const Rect& rect) = 0;
     virtual void PopClip() = 0;
 };
-
-// Headless metrics: every character is half the font size wide (at least 1 pixel), ascent 80% and
-// descent 20% of the font size (rounded; sum = size). Fonts are taken and not used. PNG images report the
-// size in their header; anything else decodes to nothing.
-class FixedMetricsPlatform : public Platform
-{
-public:
-    FontMetrics Metrics(const FontSpec& font) override;
-    int TextWidth(const FontSpec& font, const wchar_t* text, size_t length) override;
-    void AddFont(const std::wstring& family, const uint8_t* data, size_t size) override;
-    std::shared_ptr<Image> DecodeImage(const uint8_t* data, size_t size) override;
-};
-
-// The platform new documents use (the window half sets the GDI one at engine start).
-void SetDefaultPlatform(std::shared_ptr<Platform> platform);
-std::shared_ptr<Platform> DefaultPlatform();
 
 }  // namespace html_engine

@@ -1,5 +1,6 @@
 #include "html_engine/src/win32/gdi_platform.h"
 
+#include "html_engine/src/api/default_platform.h"
 #include "html_engine/src/win32/font_registry.h"
 
 #include <cwctype>
@@ -169,6 +170,13 @@ std::shared_ptr<Image> GdiPlatform::DecodeImage(const uint8_t* data, size_t size
     if (!decoded)
         return nullptr;
     return std::make_shared<GdiImage>(std::move(decoded));
+}
+
+GdiPlatform& ProcessGdiPlatform()
+{
+    static GdiPlatform fallback;
+    auto platform = std::dynamic_pointer_cast<GdiPlatform>(DefaultPlatform());
+    return platform ? *platform : fallback;
 }
 
 }  // namespace win32

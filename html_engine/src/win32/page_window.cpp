@@ -25,13 +25,6 @@ std::map<HWND, std::shared_ptr<PageWindow>>& Pages()
     return *pages;
 }
 
-GdiPlatform& Platform()
-{
-    static GdiPlatform fallback;
-    auto platform = std::dynamic_pointer_cast<GdiPlatform>(DefaultPlatform());
-    return platform ? *platform : fallback;
-}
-
 UINT ButtonState(WPARAM keys)
 {
     UINT state = 0;
@@ -215,7 +208,7 @@ void PageWindow::PaintInto(HDC dc, const RECT& area)
     if (document) {
         document->EnsureLayout();
         {
-            std::unique_ptr<Painter> painter = MakeGdiPainter(dc, Platform());
+            std::unique_ptr<Painter> painter = MakeGdiPainter(dc, ProcessGdiPlatform());
             const Rect dirty{int(area.left), int(area.top), int(area.right - area.left), int(area.bottom - area.top)};
             painter->PushClip(dirty);
             PaintDocument(*document, *painter, dirty);
@@ -224,7 +217,7 @@ void PageWindow::PaintInto(HDC dc, const RECT& area)
         ScrollBarLook look;
         look.pressedThumbOf = thumbDrag_.Get();
         look.hoveredThumbOf = thumbHover_.Get();
-        PaintControls(*document, controls_, canvas, Platform(), look);
+        PaintControls(*document, controls_, canvas, ProcessGdiPlatform(), look);
     }
     canvas.PopClip();
 }
