@@ -63,13 +63,13 @@ size_t ChildSlot(const Node* parent, size_t n)
 void NotifyInserted(const std::vector<Node*>& nodes)
 {
     for (Node* n : nodes)
-        if (Document* d = n->OwnerDocument())
+        if (Document* d = OwnerDocument(n))
             d->OnNodesInserted(n);
 }
 
 void Repaint(Node* n)
 {
-    if (Document* d = n->OwnerDocument())
+    if (Document* d = OwnerDocument(n))
         d->RequestRepaint();
 }
 
@@ -395,7 +395,7 @@ INT EngineGetStyle(HELEMENT element, const char* name, EngineTextReceiver receiv
     if (!name || !receiver)
         return ENGINE_INVALID_PARAMETER;
     std::string key = LowerName(name);
-    if (Document* d = n->OwnerDocument())
+    if (Document* d = OwnerDocument(n))
         d->UpdateStyles();
     std::string text = n->Style() ? DescribeProperty(*n->Style(), key) : std::string();
     for (const Node* p = n; p && text.empty(); p = IsInherited(key) ? p->Parent() : nullptr)
@@ -477,7 +477,7 @@ INT EngineGetElementLocation(HELEMENT element, RECT* border)
     if (!border)
         return ENGINE_INVALID_PARAMETER;
     *border = RECT{0, 0, 0, 0};
-    Document* d = n->OwnerDocument();
+    Document* d = OwnerDocument(n);
     if (!d)
         return ENGINE_OK;
     Rect r = d->ClientRect(n);

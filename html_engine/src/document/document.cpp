@@ -43,17 +43,22 @@ void Walk(Node* node, F&& f)
 
 }  // namespace
 
+Document* OwnerDocument(const Node* node)
+{
+    return dynamic_cast<Document*>(node->Observer());
+}
+
 Document::Document(std::shared_ptr<Platform> platform) : platform_(std::move(platform))
 {
     root_ = Node::CreateElement("html");
-    root_->SetDocumentOfRoot(this);
+    root_->SetObserver(this);
 }
 
 Document::~Document()
 {
     ReleaseElementRecords();
     ReleaseStateRestyles();
-    root_->SetDocumentOfRoot(nullptr);
+    root_->SetObserver(nullptr);
     root_->Release();
 }
 
@@ -150,10 +155,10 @@ void Document::Load(const uint8_t* html, size_t size, const std::wstring& baseUr
 {
     ReleaseElementRecords();
     ReleaseStateRestyles();
-    root_->SetDocumentOfRoot(nullptr);
+    root_->SetObserver(nullptr);
     root_->Release();
     root_ = Node::CreateElement("html");
-    root_->SetDocumentOfRoot(this);
+    root_->SetObserver(this);
     baseUrl_ = baseUrl;
     sheets_.clear();
     images_.clear();
@@ -271,7 +276,12 @@ void Document::MarkDirty()
     RequestRepaint();
 }
 
-void Document::MarkStyleDirty()
+void Document::LayoutChanged()
+{
+    MarkDirty();
+}
+
+void Document::StyleChanged()
 {
     styleDirty_ = true;
     RequestRepaint();
@@ -339,7 +349,7 @@ void Document::UpdateStyles()
     RestyleStates();
 }
 
-void Document::RestyleForState(Node* element)
+void Document::StateChanged(Node* element)
 {
     if (!element->stateStyleDirty && !element->styleDirty)
     {
@@ -347,7 +357,7 @@ void Document::RestyleForState(Node* element)
         element->stateStyleDirty = true;
         stateRestyles_.push_back(element);
     }
-    MarkStyleDirty();
+    StyleChanged();
 }
 
 void Document::RestyleStates()
@@ -369,7 +379,7 @@ void Document::RestyleStates()
     {
         Node* n = entry.second;
         Node* parent = n == root_ ? nullptr : n->Parent();
-        if (!n->stateStyleDirty || n->OwnerDocument() != this || (n != root_ && (!parent || !parent->Style())))
+        if (!n->stateStyleDirty || OwnerDocument(n) != this || (n != root_ && (!parent || !parent->Style())))
             continue;
         std::shared_ptr<const ComputedStyle> style = resolver_.Compute(n, parent ? parent->SharedStyle() : nullptr);
         const ComputedStyle* old = n->Style();
@@ -462,7 +472,7 @@ static void ScrollOffset(const Node* node, int& dy)
 Rect Document::ClientRect(const Node* node)
 {
     EnsureLayout();
-    if (!node || node->OwnerDocument() != this || !node->box.laidOut)
+    if (!node || OwnerDocument(node) != this || !node->box.laidOut)
         return Rect{};
     int dy = 0;
     ScrollOffset(node, dy);

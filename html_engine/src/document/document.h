@@ -11,6 +11,7 @@
 
 #include "html_engine/src/css/cascade.h"
 #include "html_engine/src/dom/node.h"
+#include "html_engine/src/dom/tree_observer.h"
 #include "html_engine/src/platform/platform.h"
 
 #include <cstdint>
@@ -41,7 +42,9 @@ public:
     virtual void Invalidate() {}
 };
 
-class Document
+// The document is told of the changes of its tree (TreeObserver) and works out what they cost: a
+// restyle, a layout, a repaint.
+class Document : public TreeObserver
 {
 public:
     explicit Document(std::shared_ptr<Platform> platform);   // not null
@@ -66,14 +69,15 @@ public:
 
     // The tree or the geometry changed: layout is redone before the next measure or paint.
     void MarkDirty();
-    // Styles must be recomputed; layout follows only when a box-shaping property changed.
-    void MarkStyleDirty();
     // Only a repaint is needed.
     void RequestRepaint();
 
-    // Only the state bits of an element of this document changed (SetStateAndRestyle): its style is
-    // recomputed before the next layout or paint, found without a walk over the tree.
-    void RestyleForState(Node* element);
+    // Told by the tree. Styles are recomputed before the next layout or paint; layout follows only when a
+    // box-shaping property changed. An element whose state bits alone changed (SetStateAndRestyle) is
+    // restyled found without a walk over the tree.
+    void StyleChanged() override;
+    void StateChanged(Node* element) override;
+    void LayoutChanged() override;
 
     // Called after new nodes entered the tree (fragments, inserted elements): requests their images.
     void OnNodesInserted(Node* subtreeRoot);
@@ -153,5 +157,8 @@ private:
     int laidOutWidth_ = -1, laidOutHeight_ = -1;
     int layoutCount_ = 0;
 };
+
+// The document of the tree a node is in; null when the node is in none (made, or taken out of its page).
+Document* OwnerDocument(const Node* node);
 
 }  // namespace html_engine

@@ -1,9 +1,8 @@
 #include "html_engine/src/dom/node.h"
 
-#include "html_engine/src/css/style.h"
-#include "html_engine/src/document/document.h"
 #include "html_engine/src/dom/element_state.h"
 #include "html_engine/src/dom/names.h"
+#include "html_engine/src/dom/tree_observer.h"
 
 #include <algorithm>
 
@@ -16,7 +15,7 @@ struct ElementExtras
 {
     std::string id;   // UTF-8
     std::vector<std::pair<std::string, std::string>> runtimeStyles;
-    Document* document = nullptr;   // set on a document's root only
+    TreeObserver* observer = nullptr;   // set on a document's root only
 };
 
 // The box comes first, so that it is made before the Node part binds to it.
@@ -318,20 +317,20 @@ bool Node::IsAncestorOf(const Node* other) const
     return false;
 }
 
-Document* Node::OwnerDocument() const
+TreeObserver* Node::Observer() const
 {
     const Node* n = this;
     while (n->parent_)
         n = n->parent_;
     const ElementNode* root = AsElement(n);
-    return root && root->extras ? root->extras->document : nullptr;
+    return root && root->extras ? root->extras->observer : nullptr;
 }
 
-void Node::SetDocumentOfRoot(Document* document)
+void Node::SetObserver(TreeObserver* observer)
 {
     if (ElementNode* e = AsElement(this))
-        if (document || e->extras)
-            e->Extras().document = document;
+        if (observer || e->extras)
+            e->Extras().observer = observer;
 }
 
 const std::vector<std::pair<std::string, std::string>>& Node::RuntimeStyles() const
@@ -380,8 +379,8 @@ void InvalidateStyle(Node* node)
     node->styleDirty = true;
     for (Node* p = node->Parent(); p && !p->descendantStyleDirty; p = p->Parent())
         p->descendantStyleDirty = true;
-    if (Document* d = node->OwnerDocument())
-        d->MarkStyleDirty();
+    if (TreeObserver* observer = node->Observer())
+        observer->StyleChanged();
 }
 
 void SetStateAndRestyle(Node* node, unsigned bits)
@@ -390,17 +389,17 @@ void SetStateAndRestyle(Node* node, unsigned bits)
     node->SetStateBits(bits);
     if (!changed)
         return;
-    Document* d = node->OwnerDocument();
-    if (!d || (changed & kStateDisabled))
+    TreeObserver* observer = node->Observer();
+    if (!observer || (changed & kStateDisabled))
         InvalidateStyle(node);
     else
-        d->RestyleForState(node);
+        observer->StateChanged(node);
 }
 
 void InvalidateLayout(Node* node)
 {
-    if (Document* d = node->OwnerDocument())
-        d->MarkDirty();
+    if (TreeObserver* observer = node->Observer())
+        observer->LayoutChanged();
 }
 
 static void AppendText(const Node* node, std::wstring& out)

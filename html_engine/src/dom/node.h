@@ -19,7 +19,7 @@
 
 namespace html_engine {
 
-class Document;
+class TreeObserver;
 struct ComputedStyle;
 
 // An element or a text node. Elements and text nodes are objects of two kinds behind this one class
@@ -78,9 +78,9 @@ public:
     std::vector<Node*> TakeChildren();         // all children out; their references go to the caller
     bool IsAncestorOf(const Node* other) const;
 
-    // The document of the tree this node is in (via the tree's root); null when detached.
-    Document* OwnerDocument() const;
-    void SetDocumentOfRoot(Document* document);
+    // What is told of the changes of the tree this node is in (held by the tree's root); null when none.
+    TreeObserver* Observer() const;
+    void SetObserver(TreeObserver* observer);   // on a root
 
     // State bits (EngineElementState).
     unsigned State() const { return state_; }
@@ -97,7 +97,7 @@ public:
     void SetStyle(std::shared_ptr<const ComputedStyle> style);
     bool styleDirty = true;         // this node's style (and its subtree's) must be recomputed
     bool descendantStyleDirty = true;
-    bool stateStyleDirty = false;   // only its state bits changed: queued at its document (SetStateAndRestyle)
+    bool stateStyleDirty = false;   // only its state bits changed: its observer was told (SetStateAndRestyle)
 
     // What layout left here. Text nodes have no box of their own: theirs is one shared empty box that
     // nothing writes.
@@ -141,7 +141,7 @@ void Node::ForEachClass(F&& f) const
     }
 }
 
-// Marks a node's style dirty and tells its document (if any) that style and layout must be redone.
+// Marks a node's style dirty and tells its tree's observer (if any) that style and layout must be redone.
 void InvalidateStyle(Node* node);
 // Sets an element's state bits and has its style recomputed. A change of the disabled bit restyles the
 // subtree (:disabled matches through ancestors); any other change restyles the element, and its subtree

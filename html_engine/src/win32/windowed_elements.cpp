@@ -77,7 +77,7 @@ void WindowedElements::Update(WindowState& state)
 
     std::vector<Entry> gone;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->element->OwnerDocument() == document) {
+        if (OwnerDocument(it->element.Get()) == document) {
             ++it;
             continue;
         }
@@ -95,7 +95,7 @@ void WindowedElements::Update(WindowState& state)
         node->Release();
     }
     for (const ElementRef& node : entered) {
-        if (node->OwnerDocument() != document || IsTracked(node.Get()))
+        if (OwnerDocument(node.Get()) != document || IsTracked(node.Get()))
             continue;
         Entry entry;
         entry.element = node;
