@@ -4,6 +4,7 @@
 #include "html_engine/src/base/utf.h"
 #include "html_engine/src/dom/controls.h"
 #include "html_engine/src/html/html_parser.h"
+#include "html_engine/src/layout/box.h"
 #include "html_engine/src/layout/layout.h"
 #include "html_engine/src/layout/stacked.h"
 
@@ -456,7 +457,7 @@ int Document::MinContentHeight(int width)
     UpdateStyles();
     if (layoutDirty_ || width != laidOutWidth_ || laidOutHeight_ != 0)
         RunLayout(width, 0);
-    const Box& b = root_->box;
+    const Box& b = BoxOf(root_);
     const ComputedStyle* s = root_->Style();
     int margins = s ? s->margin[0].Resolve(width) + s->margin[2].Resolve(width) : 0;
     return b.border.h + margins;
@@ -465,27 +466,27 @@ int Document::MinContentHeight(int width)
 static void ScrollOffset(const Node* node, int& dy)
 {
     for (const Node* p = node->Parent(); p; p = p->Parent())
-        if (p->box.scrolls)
-            dy += p->box.scrollY;
+        if (const Box& b = BoxOf(p); b.scrolls)
+            dy += b.scrollY;
 }
 
 Rect Document::ClientRect(const Node* node)
 {
     EnsureLayout();
-    if (!node || OwnerDocument(node) != this || !node->box.laidOut)
+    if (!node || OwnerDocument(node) != this || !BoxOf(node).laidOut)
         return Rect{};
     int dy = 0;
     ScrollOffset(node, dy);
-    Rect r = node->box.border;
+    Rect r = BoxOf(node).border;
     r.y -= dy;
     return r;
 }
 
 static Node* HitTestNode(Node* node, int x, int y)
 {
-    if (node->IsText() || !node->box.laidOut)
+    const Box& b = BoxOf(node);
+    if (node->IsText() || !b.laidOut)
         return nullptr;
-    const Box& b = node->box;
     if (b.clips && !b.paddingBox().contains(x, y))
         return b.border.contains(x, y) ? node : nullptr;
     int cy = y + (b.scrolls ? b.scrollY : 0);
@@ -496,7 +497,7 @@ static Node* HitTestNode(Node* node, int x, int y)
         // Only the children at the point's height can hold it; they are found by position.
         from = FirstChildBelow(node, cy);
         to = from;
-        auto below = [cy](const Node* c) { return c->IsElement() && c->box.laidOut && c->box.border.y > cy; };
+        auto below = [cy](const Node* c) { return c->IsElement() && BoxOf(c).laidOut && BoxOf(c).border.y > cy; };
         while (to < children.size() && !below(children[to]))
             ++to;
     }
@@ -524,9 +525,9 @@ Node* Document::HitTest(int x, int y)
 void Document::SetScroll(Node* container, int y)
 {
     EnsureLayout();
-    if (!container || !container->box.scrolls)
+    if (!container || !BoxOf(container).scrolls)
         return;
-    Box& b = container->box;
+    Box& b = MutableBoxOf(container);
     int viewport = b.paddingBox().h;
     int maxScroll = std::max(0, b.contentHeight - viewport);
     int clamped = std::max(0, std::min(y, maxScroll));

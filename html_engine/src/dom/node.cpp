@@ -18,16 +18,10 @@ struct ElementExtras
     TreeObserver* observer = nullptr;   // set on a document's root only
 };
 
-// The box comes first, so that it is made before the Node part binds to it.
-struct ElementBox
-{
-    Box storage;
-};
-
-class ElementNode final : public ElementBox, public Node
+class ElementNode final : public Node
 {
 public:
-    explicit ElementNode(const std::string& tag) : Node(false, tag, storage) {}
+    explicit ElementNode(const std::string& tag) : Node(false, tag) {}
     ~ElementNode() { DropChildren(children.begin(), children.end()); }
 
     ChildList children;
@@ -46,19 +40,13 @@ public:
 class TextNode final : public Node
 {
 public:
-    explicit TextNode(std::wstring value) : Node(true, NoTag(), SharedBox()), text(std::move(value)) {}
+    explicit TextNode(std::wstring value) : Node(true, NoTag()), text(std::move(value)) {}
 
     std::wstring text;
 
     static const std::string& NoTag()
     {
         static const std::string none;
-        return none;
-    }
-    // Never written: layout and painting give text nodes no box of their own.
-    static Box& SharedBox()
-    {
-        static Box none;
         return none;
     }
 };
@@ -74,7 +62,7 @@ const ChildList& NoChildren()
 
 }  // namespace
 
-Node::Node(bool isText, const std::string& tag, Box& layoutBox) : isText_(isText), box(layoutBox), tag_(&tag) {}
+Node::Node(bool isText, const std::string& tag) : isText_(isText), tag_(&tag) {}
 
 void Node::DropChildren(Node* const* first, Node* const* last)
 {

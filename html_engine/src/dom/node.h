@@ -7,7 +7,6 @@
 #pragma once
 
 #include "html_engine/src/base/utf.h"
-#include "html_engine/src/dom/box.h"
 #include "html_engine/src/dom/child_list.h"
 
 #include <atomic>
@@ -20,7 +19,15 @@
 namespace html_engine {
 
 class TreeObserver;
-struct ComputedStyle;
+
+// What later layers keep on an element, named here only: the tree holds them and knows nothing of them.
+struct ComputedStyle;   // its style (css/style.h), shared with like elements
+struct Box;             // its box (layout/box.h)
+// Frees an element's box; defined with the box.
+struct BoxDeleter
+{
+    void operator()(Box* box) const;
+};
 
 // An element or a text node. Elements and text nodes are objects of two kinds behind this one class
 // (node.cpp): a text node holds its text only, an element everything else; what one kind does not hold
@@ -99,12 +106,13 @@ public:
     bool descendantStyleDirty = true;
     bool stateStyleDirty = false;   // only its state bits changed: its observer was told (SetStateAndRestyle)
 
-    // What layout left here. Text nodes have no box of their own: theirs is one shared empty box that
-    // nothing writes.
-    Box& box;
+    // What layout keeps on an element (layout/box.h reads and makes it); null for text nodes and for
+    // elements layout has not reached.
+    Box* LayoutBox() const { return box_.get(); }
+    void SetLayoutBox(std::unique_ptr<Box, BoxDeleter> box) { box_ = std::move(box); }
 
 protected:
-    Node(bool isText, const std::string& tag, Box& box);
+    Node(bool isText, const std::string& tag);
     ~Node() = default;
     // Releases each child as its parent.
     static void DropChildren(Node* const* first, Node* const* last);
@@ -116,6 +124,7 @@ private:
 
     Node* parent_ = nullptr;
     const std::string* tag_;
+    std::unique_ptr<Box, BoxDeleter> box_;
 };
 
 template <typename F>

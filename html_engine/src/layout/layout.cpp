@@ -5,6 +5,7 @@
 #include "html_engine/src/document/document.h"
 #include "html_engine/src/dom/controls.h"
 #include "html_engine/src/dom/node.h"
+#include "html_engine/src/layout/box.h"
 #include "html_engine/src/platform/platform.h"
 
 #include <algorithm>
@@ -58,8 +59,11 @@ bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L
 
 void MarkNotLaidOut(Node* n)
 {
-    n->box.laidOut = false;
-    n->box.runs.clear();
+    if (Box* box = n->LayoutBox())
+    {
+        box->laidOut = false;
+        box->runs.clear();
+    }
     for (Node* c : n->Children())
         if (c->IsElement())
             MarkNotLaidOut(c);
@@ -69,7 +73,7 @@ void Translate(Node* n, int dx, int dy)
 {
     if (dx == 0 && dy == 0)
         return;
-    Box& b = n->box;
+    Box& b = MutableBoxOf(n);
     b.border.x += dx;
     b.border.y += dy;
     for (TextRun& r : b.runs)
@@ -79,7 +83,7 @@ void Translate(Node* n, int dx, int dy)
         r.baseline += dy;
     }
     for (Node* c : n->Children())
-        if (c->IsElement() && c->box.laidOut)
+        if (c->IsElement() && BoxOf(c).laidOut)
             Translate(c, dx, dy);
 }
 
@@ -309,7 +313,7 @@ private:
     int LayoutBlock(Node* n, int x, int y, int availWidth, int shrinkLimit, int cbHeight)
     {
         const ComputedStyle& s = StyleOf(n);
-        Box& b = n->box;
+        Box& b = MutableBoxOf(n);
         b.laidOut = true;
         b.runs.clear();
         Edges e = ResolveEdges(s, availWidth);
@@ -437,7 +441,7 @@ private:
     // Box::contained and Box::stacked of a block laid out. Moving a box later (Translate) keeps both.
     static void MarkExtent(Node* n)
     {
-        Box& b = n->box;
+        Box& b = MutableBoxOf(n);
         bool contained = true;
         for (const TextRun& run : b.runs)
             contained = contained && Within(run.rect, b.border);
@@ -445,12 +449,12 @@ private:
         int lastBottom = INT_MIN;
         for (Node* c : n->Children())
         {
-            if (!c->IsElement() || !c->box.laidOut)
+            if (!c->IsElement() || !BoxOf(c).laidOut)
                 continue;
             const bool staysInside = StaysInside(c);
-            contained = contained && staysInside && Within(c->box.border, b.border);
-            stacked = stacked && staysInside && c->box.border.y >= lastBottom;
-            lastBottom = std::max(lastBottom, c->box.border.bottom());
+            contained = contained && staysInside && Within(BoxOf(c).border, b.border);
+            stacked = stacked && staysInside && BoxOf(c).border.y >= lastBottom;
+            lastBottom = std::max(lastBottom, BoxOf(c).border.bottom());
         }
         b.contained = b.clips || contained;
         b.stacked = stacked;
@@ -460,15 +464,15 @@ private:
     // Inline elements are not laid out as blocks: their flag is worked out here from their children.
     static bool StaysInside(Node* c)
     {
-        Box& b = c->box;
+        Box& b = MutableBoxOf(c);
         if (IsOutOfFlow(c))
             return false;
         if (IsInlineLevel(c) && !IsAtom(c))
         {
             bool contained = true;
             for (Node* g : c->Children())
-                if (g->IsElement() && g->box.laidOut)
-                    contained = contained && StaysInside(g) && Within(g->box.border, b.border);
+                if (g->IsElement() && BoxOf(g).laidOut)
+                    contained = contained && StaysInside(g) && Within(BoxOf(g).border, b.border);
             b.contained = b.clips || contained;
         }
         return b.clips || b.contained;
@@ -484,7 +488,7 @@ private:
     void LayoutAbsolute(Node* a, const Rect& cb)
     {
         const ComputedStyle& s = StyleOf(a);
-        int staticX = a->box.border.x, staticY = a->box.border.y;
+        int staticX = BoxOf(a).border.x, staticY = BoxOf(a).border.y;
         bool stretch = s.width.IsAuto() && !s.left.IsAuto() && !s.right.IsAuto();
         int limit = stretch ? -1 : cb.w;
         int availWidth = cb.w;
@@ -492,7 +496,7 @@ private:
             availWidth = cb.w - s.left.Resolve(cb.w) - s.right.Resolve(cb.w);
         int height = LayoutBlock(a, 0, 0, availWidth, limit, cb.h);
         Edges e = ResolveEdges(s, cb.w);
-        int width = a->box.border.w + e.margin[1] + e.margin[3];
+        int width = BoxOf(a).border.w + e.margin[1] + e.margin[3];
         int x = staticX, y = staticY;
         if (!s.left.IsAuto())
             x = cb.x + s.left.Resolve(cb.w);
@@ -508,9 +512,10 @@ private:
     void DeferAbsolute(Node* a, int x, int y)
     {
         // The static position, used when no offset is given.
-        a->box.border.x = x;
-        a->box.border.y = y;
-        a->box.laidOut = true;
+        Box& b = MutableBoxOf(a);
+        b.border.x = x;
+        b.border.y = y;
+        b.laidOut = true;
         absolutes_.back()->push_back(a);
     }
 
@@ -632,7 +637,7 @@ private:
                 height = std::max(height, LayoutBlock(slot.node, x, cy, width, limit, specifiedH));
             }
             Edges e = ResolveEdges(StyleOf(slot.node), width);
-            x += slot.node->box.border.w + e.margin[1] + e.margin[3];
+            x += BoxOf(slot.node).border.w + e.margin[1] + e.margin[3];
         }
         return height;
     }
@@ -868,7 +873,7 @@ private:
                     const ComputedStyle& as = StyleOf(it.atom);
                     LayoutBlock(it.atom, 0, 0, width, width, -1);
                     Edges e = ResolveEdges(as, width);
-                    w = it.atom->box.border.w + e.margin[1] + e.margin[3];
+                    w = BoxOf(it.atom).border.w + e.margin[1] + e.margin[3];
                 }
                 int spaceW = pendingSpace ? SpaceWidth(pendingSpaceItem->owner) : 0;
                 bool canBreak = pendingSpace && pendingSpaceItem->canWrap && mayWrap;
@@ -896,9 +901,10 @@ private:
     {
         if (IsHiddenElement(n) || IsOutOfFlow(n) || IsAtom(n))
             return;
-        n->box.laidOut = true;
-        n->box.runs.clear();
-        n->box.border = Rect{0, 0, -1, -1};   // empty until a run lands in it
+        Box& b = MutableBoxOf(n);
+        b.laidOut = true;
+        b.runs.clear();
+        b.border = Rect{0, 0, -1, -1};   // empty until a run lands in it
         for (Node* c : n->Children())
             if (c->IsElement())
                 ResetInlineBoxes(c);
@@ -906,7 +912,7 @@ private:
 
     static void Unite(Node* n, const Rect& r)
     {
-        Rect& b = n->box.border;
+        Rect& b = MutableBoxOf(n).border;
         if (b.w < 0)
         {
             b = r;
@@ -934,7 +940,7 @@ private:
             else
             {
                 Edges e = ResolveEdges(StyleOf(it.atom), width);
-                int h = it.atom->box.border.h + e.margin[0] + e.margin[2];
+                int h = BoxOf(it.atom).border.h + e.margin[0] + e.margin[2];
                 metrics[i] = VerticalMetrics{h, 0, 0, 0};
             }
             above = std::max(above, metrics[i].above);
@@ -966,10 +972,10 @@ private:
             {
                 open = nullptr;
                 Edges e = ResolveEdges(StyleOf(it.atom), width);
-                int h = it.atom->box.border.h + e.margin[0] + e.margin[2];
-                Translate(it.atom, x - it.atom->box.border.x + e.margin[3], baseline - h - it.atom->box.border.y + e.margin[0]);
+                int h = BoxOf(it.atom).border.h + e.margin[0] + e.margin[2];
+                Translate(it.atom, x - BoxOf(it.atom).border.x + e.margin[3], baseline - h - BoxOf(it.atom).border.y + e.margin[0]);
                 for (Node* o = const_cast<Node*>(it.owner); o && o != container; o = o->Parent())
-                    Unite(o, it.atom->box.border);
+                    Unite(o, BoxOf(it.atom).border);
                 continue;
             }
             const VerticalMetrics& m = metrics[i];
@@ -985,8 +991,9 @@ private:
                 run.baseline = baseline;
                 run.style = it.owner;
                 StartRun(run, it);
-                container->box.runs.push_back(std::move(run));
-                open = &container->box.runs.back();
+                std::vector<TextRun>& runs = MutableBoxOf(container).runs;
+                runs.push_back(std::move(run));
+                open = &runs.back();
             }
             openEnd = x + p.width;
             for (Node* o = const_cast<Node*>(it.owner); o && o != container; o = o->Parent())

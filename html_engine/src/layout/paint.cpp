@@ -4,6 +4,7 @@
 #include "html_engine/src/css/style.h"
 #include "html_engine/src/document/document.h"
 #include "html_engine/src/dom/node.h"
+#include "html_engine/src/layout/box.h"
 #include "html_engine/src/layout/stacked.h"
 #include "html_engine/src/platform/platform.h"
 
@@ -39,13 +40,13 @@ public:
 
     void PaintNode(const Node* n, int dy)
     {
-        if (!n->IsElement() || !n->box.laidOut)
+        const Box& b = BoxOf(n);
+        if (!n->IsElement() || !b.laidOut)
             return;
         const ComputedStyle* style = n->Style();
         if (!style)
             return;
         const ComputedStyle& s = *style;
-        const Box& b = n->box;
         const bool visible = s.visibility == Visibility::Visible;
         const bool isInline = s.display == Display::Inline;
         Rect border = Shifted(b.border, dy);
@@ -83,12 +84,13 @@ public:
         for (size_t i = b.stacked ? FirstChildBelow(n, area.y + childDy) : 0; i < children.size(); ++i)
         {
             const Node* c = children[i];
-            const bool boxed = c->IsElement() && c->box.laidOut;
-            if (boxed && b.stacked && c->box.border.y - childDy >= area.bottom())
+            const Box& cb = BoxOf(c);
+            const bool boxed = c->IsElement() && cb.laidOut;
+            if (boxed && b.stacked && cb.border.y - childDy >= area.bottom())
                 break;
             // A child that keeps its content inside its border box paints nothing outside it: one outside
             // the area being painted is skipped whole.
-            if (boxed && c->box.contained && !Intersect(Shifted(c->box.border, childDy), area))
+            if (boxed && cb.contained && !Intersect(Shifted(cb.border, childDy), area))
                 continue;
             PaintNode(c, childDy);
         }

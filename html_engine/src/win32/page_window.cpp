@@ -1,6 +1,7 @@
 #include "html_engine/src/win32/page_window.h"
 
 #include "html_engine/src/css/style.h"
+#include "html_engine/src/layout/box.h"
 #include "html_engine/src/layout/paint.h"
 #include "html_engine/src/win32/controls.h"
 #include "html_engine/src/win32/dropdown_list.h"
@@ -576,7 +577,7 @@ bool PageWindow::OnWheel(POINT screen, int delta, WPARAM keys)
 
 void PageWindow::ScrollBy(Node* container, int delta)
 {
-    ScrollTo(container, container->box.scrollY + delta);
+    ScrollTo(container, BoxOf(container).scrollY + delta);
 }
 
 void PageWindow::ScrollTo(Node* container, int offset)
@@ -584,13 +585,13 @@ void PageWindow::ScrollTo(Node* container, int offset)
     auto state = State();
     if (!state || !state->document)
         return;
-    const int before = container->box.scrollY;
+    const int before = BoxOf(container).scrollY;
     // Only the container needs repainting: the document's whole-window invalidation is held back.
     std::function<void()> invalidate = std::move(state->onInvalidate);
     state->onInvalidate = nullptr;
     state->document->SetScroll(container, offset);
     state->onInvalidate = std::move(invalidate);
-    if (container->box.scrollY != before) {
+    if (BoxOf(container).scrollY != before) {
         InvalidateNode(container);
         windowed_.Place(*state->document);
     }
