@@ -3,7 +3,6 @@
 #include "html_engine/src/api/window_state.h"
 #include "html_engine/src/dom/node.h"
 #include "html_engine/src/layout/box.h"
-#include "html_engine/src/layout/paint.h"
 #include "html_engine/src/platform/platform.h"
 #include "html_engine/tests/test_page.h"
 
@@ -339,7 +338,7 @@ protected:
     std::vector<std::wstring> Painted(const html_engine::Rect& area)
     {
         TextRecorder recorder;
-        html_engine::PaintDocument(*document, recorder, area);
+        document->Paint(recorder, area);
         return recorder.texts;
     }
 

@@ -6,6 +6,7 @@
 #include "html_engine/src/html/html_parser.h"
 #include "html_engine/src/layout/box.h"
 #include "html_engine/src/layout/layout.h"
+#include "html_engine/src/layout/paint.h"
 #include "html_engine/src/layout/stacked.h"
 
 #include <algorithm>
@@ -255,6 +256,12 @@ void Document::OnNodesInserted(Node* subtreeRoot)
         if (n->Style() && !n->Style()->behavior.empty())
             RecordBehaviorChange(n, std::string(), false);
     });
+}
+
+void Document::Paint(Painter& painter, const Rect& area)
+{
+    EnsureLayout();
+    PaintTree(root_, *this, painter, area);
 }
 
 const Image* Document::FindImage(const std::wstring& url) const

@@ -1,17 +1,18 @@
 // One loaded page: its element tree, style sheets, media variables, resources (images, fonts) and the
-// dirty flag that makes style and layout run once before the next measure, hit test or paint.
+// dirty flags that make style and layout run once before the next measure, hit test or paint.
 //
 // The window half reaches a window's Document through FindWindowState(hwnd)->document
 // (html_engine/src/api/window_state.h). It calls SetViewport() on WM_SIZE, EnsureLayout() before painting
-// or hit testing (it does nothing when nothing changed), PaintDocument() (layout/paint.h) to draw,
-// HitTest() for the element under a client point, SetScroll() to scroll a scroll container, and
-// ClientRect() for an element's border box in client coordinates. Changing element state
-// (hover/active/focus) goes through SetStateAndRestyle (dom/node.h), as EngineSetElementState does.
+// or hit testing (it does nothing when nothing changed), Paint() to draw, HitTest() for the element under
+// a client point, SetScroll() to scroll a scroll container, and ClientRect() for an element's border box
+// in client coordinates. Changing element state (hover/active/focus) goes through SetStateAndRestyle
+// (dom/node.h), as EngineSetElementState does.
 #pragma once
 
 #include "html_engine/src/css/cascade.h"
 #include "html_engine/src/dom/node.h"
 #include "html_engine/src/dom/tree_observer.h"
+#include "html_engine/src/layout/page_resources.h"
 #include "html_engine/src/platform/platform.h"
 
 #include <cstdint>
@@ -43,8 +44,8 @@ public:
 };
 
 // The document is told of the changes of its tree (TreeObserver) and works out what they cost: a
-// restyle, a layout, a repaint.
-class Document : public TreeObserver
+// restyle, a layout, a repaint. Layout and painting read its images (PageResources).
+class Document : public TreeObserver, public PageResources
 {
 public:
     explicit Document(std::shared_ptr<Platform> platform);   // not null
@@ -58,7 +59,7 @@ public:
     void Load(const uint8_t* html, size_t size, const std::wstring& baseUrl);
 
     Node* Root() const { return root_; }
-    const std::wstring& BaseUrl() const { return baseUrl_; }
+    const std::wstring& BaseUrl() const override { return baseUrl_; }
 
     // The answer to a resource request. Null or size 0: missing. `type` receives the request's type when
     // the answer was taken.
@@ -95,7 +96,10 @@ public:
     Rect ClientRect(const Node* node);
     void SetScroll(Node* container, int y);  // clamped to the container's scroll range
 
-    const Image* FindImage(const std::wstring& url) const;
+    const Image* FindImage(const std::wstring& url) const override;
+
+    // Lays the page out if needed, then paints the part of the window in area (client coordinates).
+    void Paint(Painter& painter, const Rect& area);
 
     // What the window half gives elements of its own is brought up to date from these records; each list
     // is handed over with one reference per node, which the taker releases.

@@ -1,11 +1,10 @@
 #include "html_engine/src/layout/layout.h"
 
-#include "html_engine/src/base/url.h"
 #include "html_engine/src/css/style.h"
-#include "html_engine/src/document/document.h"
 #include "html_engine/src/dom/controls.h"
 #include "html_engine/src/dom/node.h"
 #include "html_engine/src/layout/box.h"
+#include "html_engine/src/layout/page_resources.h"
 #include "html_engine/src/platform/platform.h"
 
 #include <algorithm>
@@ -137,7 +136,7 @@ class Layouter
 {
 public:
     Layouter(const LayoutContext& ctx, int viewportWidth, int viewportHeight)
-        : platform_(*ctx.platform), document_(ctx.document), viewportWidth_(viewportWidth), viewportHeight_(viewportHeight)
+        : platform_(*ctx.platform), resources_(*ctx.resources), viewportWidth_(viewportWidth), viewportHeight_(viewportHeight)
     {
     }
 
@@ -296,14 +295,9 @@ private:
 
     std::pair<int, int> ImageSize(Node* img)
     {
-        const Image* image = nullptr;
-        if (document_)
-            if (const std::wstring* src = img->Attribute("src"))
-                image = document_->FindImage(ResolveAgainstBase(*src));
+        const Image* image = ImgImage(resources_, img);
         return image ? std::make_pair(image->Width(), image->Height()) : std::make_pair(0, 0);
     }
-
-    std::wstring ResolveAgainstBase(const std::wstring& src);
 
     // ----- blocks -----
 
@@ -1089,7 +1083,7 @@ private:
     }
 
     Platform& platform_;
-    const Document* document_;
+    const PageResources& resources_;
     int viewportWidth_, viewportHeight_;
     std::vector<std::vector<Node*>*> absolutes_;
     int lastLineBottom_ = 0;
@@ -1105,11 +1099,6 @@ private:
     std::map<const ComputedStyle*, FontCache> fontCache_;
     std::deque<Item> cutItems_;
 };
-
-std::wstring Layouter::ResolveAgainstBase(const std::wstring& src)
-{
-    return ResolveUrl(document_ ? document_->BaseUrl() : std::wstring(), src);
-}
 
 }  // namespace
 

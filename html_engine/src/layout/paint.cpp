@@ -1,10 +1,9 @@
 #include "html_engine/src/layout/paint.h"
 
-#include "html_engine/src/base/url.h"
 #include "html_engine/src/css/style.h"
-#include "html_engine/src/document/document.h"
 #include "html_engine/src/dom/node.h"
 #include "html_engine/src/layout/box.h"
+#include "html_engine/src/layout/page_resources.h"
 #include "html_engine/src/layout/stacked.h"
 #include "html_engine/src/platform/platform.h"
 
@@ -33,10 +32,10 @@ Rect Intersection(const Rect& a, const Rect& b)
     return Rect{x, y, std::max(0, right - x), std::max(0, bottom - y)};
 }
 
-class DocumentPainter
+class TreePainter
 {
 public:
-    DocumentPainter(Document& d, Painter& p, const Rect& area) : document_(d), painter_(p), clips_{area} {}
+    TreePainter(const PageResources& r, Painter& p, const Rect& area) : resources_(r), painter_(p), clips_{area} {}
 
     void PaintNode(const Node* n, int dy)
     {
@@ -118,10 +117,7 @@ private:
 
     void PaintImg(const Node* n, const Rect& content)
     {
-        const std::wstring* src = n->Attribute("src");
-        if (!src)
-            return;
-        const Image* image = document_.FindImage(ResolveUrl(document_.BaseUrl(), *src));
+        const Image* image = ImgImage(resources_, n);
         if (!image || content.w <= 0 || content.h <= 0)
             return;
         painter_.DrawImage(*image, Rect{0, 0, image->Width(), image->Height()}, content);
@@ -131,7 +127,7 @@ private:
     {
         if (layer.url.empty() || area.w <= 0 || area.h <= 0)
             return;
-        const Image* image = document_.FindImage(layer.url);
+        const Image* image = resources_.FindImage(layer.url);
         if (!image || image->Width() <= 0 || image->Height() <= 0)
             return;
         const int iw = image->Width(), ih = image->Height();
@@ -169,7 +165,7 @@ private:
         painter_.PopClip();
     }
 
-    Document& document_;
+    const PageResources& resources_;
     Painter& painter_;
     std::vector<Rect> clips_;   // the area being painted, narrowed by each clipping box entered
     std::wstring scratch_;      // the characters of a run cut short
@@ -177,16 +173,9 @@ private:
 
 }  // namespace
 
-void PaintDocument(Document& document, Painter& painter)
+void PaintTree(const Node* root, const PageResources& resources, Painter& painter, const Rect& area)
 {
-    const int all = 1 << 28;
-    PaintDocument(document, painter, Rect{-all, -all, 2 * all, 2 * all});
-}
-
-void PaintDocument(Document& document, Painter& painter, const Rect& area)
-{
-    document.EnsureLayout();
-    DocumentPainter(document, painter, area).PaintNode(document.Root(), 0);
+    TreePainter(resources, painter, area).PaintNode(root, 0);
 }
 
 }  // namespace html_engine

@@ -74,7 +74,8 @@ public:
     virtual std::shared_ptr<Image> DecodeImage(const uint8_t* data, size_t size) = 0;
 };
 
-// Drawing, called by PaintDocument in painting order (backgrounds, borders, images, text, children).
+// Drawing, called by painting (layout/paint.h) in painting order (backgrounds, borders, images, text,
+// children).
 class Painter
 {
 public:

@@ -2,7 +2,6 @@
 
 #include "html_engine/src/css/style.h"
 #include "html_engine/src/layout/box.h"
-#include "html_engine/src/layout/paint.h"
 #include "html_engine/src/win32/controls.h"
 #include "html_engine/src/win32/dropdown_list.h"
 #include "html_engine/src/win32/gdi_canvas.h"
@@ -212,7 +211,7 @@ void PageWindow::PaintInto(HDC dc, const RECT& area)
             std::unique_ptr<Painter> painter = MakeGdiPainter(dc, ProcessGdiPlatform());
             const Rect dirty{int(area.left), int(area.top), int(area.right - area.left), int(area.bottom - area.top)};
             painter->PushClip(dirty);
-            PaintDocument(*document, *painter, dirty);
+            document->Paint(*painter, dirty);
             painter->PopClip();
         }
         ScrollBarLook look;
