@@ -35,8 +35,28 @@ void WindowState::RequestResource(const std::wstring& uri, ResourceType type, No
 
 void WindowState::Invalidate()
 {
-    if (onInvalidate)
-        onInvalidate();
+    if (std::shared_ptr<WindowHalf> half = Half())
+        half->PageChanged();
+}
+
+std::shared_ptr<WindowHalf> WindowState::Half() const
+{
+    std::lock_guard<std::mutex> lock(halfLock_);
+    return half_;
+}
+
+std::shared_ptr<WindowHalf> WindowState::KeepHalf(std::shared_ptr<WindowHalf> half)
+{
+    std::lock_guard<std::mutex> lock(halfLock_);
+    if (!half_)
+        half_ = std::move(half);
+    return half_;
+}
+
+std::shared_ptr<WindowHalf> WindowState::TakeHalf()
+{
+    std::lock_guard<std::mutex> lock(halfLock_);
+    return std::move(half_);
 }
 
 LRESULT WindowState::Notify(NMHDR* record)
