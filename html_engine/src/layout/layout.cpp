@@ -830,15 +830,13 @@ private:
         int lineX = 0;
         bool pendingSpace = false;
         const Item* pendingSpaceItem = nullptr;
-        bool lineHasBreak = false;
 
-        auto finishLine = [&](bool forced) {
-            PlaceLine(container, line, cx, top, width, strut, forced || lineHasBreak);
+        auto finishLine = [&]() {
+            PlaceLine(container, line, cx, top, width, strut);
             top = lastLineBottom_;
             line.clear();
             lineX = 0;
             pendingSpace = false;
-            lineHasBreak = false;
         };
 
         for (const Item& it : items)
@@ -853,8 +851,7 @@ private:
                 }
                 break;
             case Item::Break:
-                lineHasBreak = true;
-                finishLine(true);
+                finishLine();
                 break;
             case Item::Word:
             case Item::Atom:
@@ -873,7 +870,7 @@ private:
                 bool canBreak = pendingSpace && pendingSpaceItem->canWrap && mayWrap;
                 if (!line.empty() && canBreak && lineX + spaceW + w > width)
                 {
-                    finishLine(false);
+                    finishLine();
                     spaceW = 0;
                 }
                 if (pendingSpace && !line.empty())
@@ -886,7 +883,7 @@ private:
             }
         }
         if (!line.empty())
-            finishLine(false);
+            finishLine();
         --inlineDepth_;
         return top - y;
     }
@@ -918,7 +915,7 @@ private:
     }
 
     void PlaceLine(Node* container, std::vector<Placed>& line, int cx, int top, int width,
-                   const VerticalMetrics& strut, bool /*forced*/)
+                   const VerticalMetrics& strut)
     {
         const ComputedStyle& cs = StyleOf(container);
         int above = strut.above, below = strut.below;
@@ -1087,7 +1084,7 @@ private:
     int viewportWidth_, viewportHeight_;
     std::vector<std::vector<Node*>*> absolutes_;
     int lastLineBottom_ = 0;
-    int forcedContentWidth_ = -1;
+    int forcedContentWidth_ = -1;   // a share of a horizontal flow: the next block's content width
     struct InlineScratch
     {
         std::vector<Item> items;
@@ -1095,7 +1092,7 @@ private:
     };
     std::deque<InlineScratch> scratch_;
     size_t inlineDepth_ = 0;
-    std::vector<VerticalMetrics> lineMetrics_;   // a share of a horizontal flow: the next block's content width
+    std::vector<VerticalMetrics> lineMetrics_;   // of the items of the line being placed
     std::map<const ComputedStyle*, FontCache> fontCache_;
     std::deque<Item> cutItems_;
 };
