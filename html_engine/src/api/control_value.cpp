@@ -1,12 +1,12 @@
 #include "html_engine/src/api/control_value.h"
 
 #include "html_engine/src/api/value_text.h"
+#include "html_engine/src/base/text.h"
 #include "html_engine/src/dom/controls.h"
 #include "html_engine/src/dom/element_state.h"
 #include "html_engine/src/dom/node.h"
 
 #include <cwchar>
-#include <cwctype>
 #include <string>
 
 namespace html_engine {
@@ -34,10 +34,7 @@ std::wstring OptionValue(const Node* option)
 std::wstring InputType(const Node* e)
 {
     const std::wstring* t = e->Attribute("type");
-    std::wstring type = t ? *t : L"text";
-    for (auto& c : type)
-        c = static_cast<wchar_t>(towlower(c));
-    return type;
+    return AsciiLower(t ? *t : std::wstring(L"text"));
 }
 
 }  // namespace

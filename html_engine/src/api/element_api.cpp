@@ -3,6 +3,7 @@
 #include "html_engine/engine.h"
 #include "html_engine/src/api/control_value.h"
 #include "html_engine/src/api/window_state.h"
+#include "html_engine/src/base/text.h"
 #include "html_engine/src/base/utf.h"
 #include "html_engine/src/css/selector.h"
 #include "html_engine/src/css/style.h"
@@ -43,11 +44,7 @@ HELEMENT Handed(Node* n)
 
 std::string LowerName(const char* name)
 {
-    std::string s(name ? name : "");
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
+    return AsciiLower(std::string(name ? name : ""));
 }
 
 // Position in the children vector of the n-th element child (the end when there is none).

@@ -1,5 +1,6 @@
 #include "html_engine/src/document/document.h"
 
+#include "html_engine/src/base/text.h"
 #include "html_engine/src/base/url.h"
 #include "html_engine/src/base/utf.h"
 #include "html_engine/src/dom/controls.h"
@@ -15,14 +16,6 @@ namespace html_engine {
 
 namespace {
 
-std::string LowerNarrow(const std::wstring& w)
-{
-    std::string s;
-    for (wchar_t c : w)
-        s.push_back(c < 0x80 ? static_cast<char>(std::tolower(static_cast<int>(c))) : '?');
-    return s;
-}
-
 bool IsStyleSheetLink(const Node* link)
 {
     const std::wstring* rel = link->Attribute("rel");
@@ -30,9 +23,9 @@ bool IsStyleSheetLink(const Node* link)
     if (!href || href->empty())
         return false;
     if (rel)
-        return LowerNarrow(*rel).find("stylesheet") != std::string::npos;
+        return AsciiLower(AsciiNarrow(*rel)).find("stylesheet") != std::string::npos;
     const std::wstring* type = link->Attribute("type");
-    return type && LowerNarrow(*type) == "text/css";
+    return type && AsciiLower(AsciiNarrow(*type)) == "text/css";
 }
 
 template <typename F>

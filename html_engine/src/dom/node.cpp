@@ -1,5 +1,6 @@
 #include "html_engine/src/dom/node.h"
 
+#include "html_engine/src/base/text.h"
 #include "html_engine/src/dom/element_state.h"
 #include "html_engine/src/dom/names.h"
 #include "html_engine/src/dom/tree_observer.h"
@@ -75,10 +76,7 @@ void Node::DropChildren(Node* const* first, Node* const* last)
 
 Node* Node::CreateElement(const std::string& tag)
 {
-    std::string lower = tag;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; });
-    return new ElementNode(InternedName(lower));
+    return new ElementNode(InternedName(AsciiLower(tag)));
 }
 
 Node* Node::CreateText(std::wstring text)
