@@ -93,8 +93,8 @@ TEST_F(MainPage, RightAlignedTitleAndEllipsis)
     const auto& runs = html_engine::BoxOf(NodeOf(page.Find("#title"))).runs;
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].Text(), L"Velk PDF Removal Tool");
-    EXPECT_EQ(runs[0].rect.right(), 583 + 215 - 0 - 5 * 0 + 0 - (215 - 210) + (215 - 210));   // ends at the right edge
-    EXPECT_EQ(runs[0].rect.w, 21 * 10);
+    EXPECT_EQ(runs[0].rect.right(), 798);   // the right edge of .top-text (583 + 215)
+    EXPECT_EQ(runs[0].rect.w, 210);         // 21 characters of 10 px
 
     // A long path line is cut to the list's width with an ellipsis.
     std::string line = "<p class=path>" + std::string(200, 'x') + "</p>";
