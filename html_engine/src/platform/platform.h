@@ -23,7 +23,6 @@ struct Rect
     int right() const { return x + w; }
     int bottom() const { return y + h; }
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
-    bool operator==(const Rect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
 };
 
 struct Color
