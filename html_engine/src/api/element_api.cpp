@@ -18,12 +18,16 @@
 using namespace html_engine;
 
 // The element states are handed over as they are: the engine's bits are the interface's.
-static_assert(kStateLink == ENGINE_STATE_LINK && kStateHover == ENGINE_STATE_HOVER &&
-                  kStateActive == ENGINE_STATE_ACTIVE && kStateFocus == ENGINE_STATE_FOCUS &&
-                  kStateVisited == ENGINE_STATE_VISITED && kStateCurrent == ENGINE_STATE_CURRENT &&
-                  kStateChecked == ENGINE_STATE_CHECKED && kStateDisabled == ENGINE_STATE_DISABLED &&
-                  kStateReadOnly == ENGINE_STATE_READONLY && kStateExpanded == ENGINE_STATE_EXPANDED &&
-                  kStateCollapsed == ENGINE_STATE_COLLAPSED,
+static constexpr bool SameBit(ElementState engine, EngineElementState api)
+{
+    return static_cast<unsigned>(engine) == static_cast<unsigned>(api);
+}
+static_assert(SameBit(kStateLink, ENGINE_STATE_LINK) && SameBit(kStateHover, ENGINE_STATE_HOVER) &&
+                  SameBit(kStateActive, ENGINE_STATE_ACTIVE) && SameBit(kStateFocus, ENGINE_STATE_FOCUS) &&
+                  SameBit(kStateVisited, ENGINE_STATE_VISITED) && SameBit(kStateCurrent, ENGINE_STATE_CURRENT) &&
+                  SameBit(kStateChecked, ENGINE_STATE_CHECKED) && SameBit(kStateDisabled, ENGINE_STATE_DISABLED) &&
+                  SameBit(kStateReadOnly, ENGINE_STATE_READONLY) && SameBit(kStateExpanded, ENGINE_STATE_EXPANDED) &&
+                  SameBit(kStateCollapsed, ENGINE_STATE_COLLAPSED),
               "element state bits");
 
 namespace {

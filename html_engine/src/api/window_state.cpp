@@ -6,8 +6,9 @@
 namespace html_engine {
 
 // A resource request's type is handed over as it is: the document's types are the interface's.
-static_assert(kResourceImage == ENGINE_RESOURCE_IMAGE && kResourceStyle == ENGINE_RESOURCE_STYLE &&
-                  kResourceFont == ENGINE_RESOURCE_FONT,
+static_assert(unsigned(kResourceImage) == unsigned(ENGINE_RESOURCE_IMAGE) &&
+                  unsigned(kResourceStyle) == unsigned(ENGINE_RESOURCE_STYLE) &&
+                  unsigned(kResourceFont) == unsigned(ENGINE_RESOURCE_FONT),
               "resource types");
 
 namespace {
