@@ -1,6 +1,6 @@
 // The HTML parser through the element API: pages, broken markup, entities, <br>, the UTF-8 forms, and
 // fragments set at every insertion position.
-#include "html_engine/src/dom/utf.h"
+#include "html_engine/src/base/utf.h"
 #include "html_engine/tests/test_page.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // and descent 20% of the size; "normal" line height is the font size plus an eighth).
 #include "html_engine/src/api/window_state.h"
 #include "html_engine/src/dom/node.h"
-#include "html_engine/src/layout/paint.h"
+#include "html_engine/src/layout/box.h"
 #include "html_engine/src/platform/platform.h"
 #include "html_engine/tests/test_page.h"
 
@@ -90,18 +90,18 @@ TEST_F(MainPage, BoxesOfTheBarsAndTheCentre)
 TEST_F(MainPage, RightAlignedTitleAndEllipsis)
 {
     EngineMinContentHeight(page.Window(), 882);
-    const auto& runs = NodeOf(page.Find("#title"))->box.runs;
+    const auto& runs = html_engine::BoxOf(NodeOf(page.Find("#title"))).runs;
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].Text(), L"Velk PDF Removal Tool");
-    EXPECT_EQ(runs[0].rect.right(), 583 + 215 - 0 - 5 * 0 + 0 - (215 - 210) + (215 - 210));   // ends at the right edge
-    EXPECT_EQ(runs[0].rect.w, 21 * 10);
+    EXPECT_EQ(runs[0].rect.right(), 798);   // the right edge of .top-text (583 + 215)
+    EXPECT_EQ(runs[0].rect.w, 210);         // 21 characters of 10 px
 
     // A long path line is cut to the list's width with an ellipsis.
     std::string line = "<p class=path>" + std::string(200, 'x') + "</p>";
     EngineSetElementHtml(page.Find(".remove-list"), reinterpret_cast<const BYTE*>(line.data()),
                          static_cast<UINT>(line.size()), ENGINE_SIH_APPEND_AFTER_LAST);
     EngineMinContentHeight(page.Window(), 882);
-    const auto& cut = NodeOf(page.Find("p.path"))->box.runs;
+    const auto& cut = html_engine::BoxOf(NodeOf(page.Find("p.path"))).runs;
     ASSERT_EQ(cut.size(), 1u);
     EXPECT_EQ(cut[0].Text().back(), wchar_t(0x2026));
     EXPECT_LE(cut[0].rect.w, 700);
@@ -119,11 +119,11 @@ TEST_F(MainPage, ScrollContainerKeepsItsHeightAndScrolls)
     EngineMinContentHeight(page.Window(), 882);
     EXPECT_EQ(BoxOf(page, ".remove-list").h, 100);
     auto* node = NodeOf(list);
-    EXPECT_TRUE(node->box.scrolls);
-    EXPECT_EQ(node->box.contentHeight, 400);
+    EXPECT_TRUE(html_engine::BoxOf(node).scrolls);
+    EXPECT_EQ(html_engine::BoxOf(node).contentHeight, 400);
     auto state = html_engine::FindWindowState(page.Window());
     state->document->SetScroll(node, 1000);
-    EXPECT_EQ(node->box.scrollY, 300);   // clamped to content - viewport
+    EXPECT_EQ(html_engine::BoxOf(node).scrollY, 300);   // clamped to content - viewport
     HELEMENT last = page.FindAll("p.path").back();
     EXPECT_EQ(BoxOf(page, "p.path").y, 139 - 300);
     RECT r = page.Location(last);
@@ -150,7 +150,7 @@ TEST(Layout, TextWrapsAtSpacesAndBreaks)
     // Words of 4 characters are 20px; a space is 5px.
     page.Load("<link rel=stylesheet href=s.css><p id=a>aaaa bbbb cccc</p><p id=b>aa<br>bb</p><p id=c>x <span id=s>yy</span></p>");
     EngineMinContentHeight(page.Window(), 300);
-    const auto& runs = NodeOf(page.Find("#a"))->box.runs;
+    const auto& runs = html_engine::BoxOf(NodeOf(page.Find("#a"))).runs;
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0].Text(), L"aaaa bbbb");
     EXPECT_EQ(runs[1].Text(), L"cccc");
@@ -186,7 +186,7 @@ TEST(Layout, RunsReadTheirCharactersFromTheTextUnlessLayoutChangedThem)
         page.files[L"/s.css"] = "html { font-size: 10px } p { margin: 0; width: 300px }";
         page.Load(std::string("<link rel=stylesheet href=s.css>") + c.html);
         EngineMinContentHeight(page.Window(), 400);
-        const auto& runs = NodeOf(page.Find("#t"))->box.runs;
+        const auto& runs = html_engine::BoxOf(NodeOf(page.Find("#t"))).runs;
         ASSERT_EQ(runs.size(), c.texts.size()) << c.html;
         for (size_t i = 0; i < runs.size(); ++i)
         {
@@ -204,7 +204,7 @@ TEST(Layout, ARunFollowsItsTextNode)
     EngineMinContentHeight(page.Window(), 400);
     EngineSetElementHtml(p, reinterpret_cast<const BYTE*>("second"), 6, ENGINE_SIH_REPLACE_CONTENT);
     EngineMinContentHeight(page.Window(), 400);
-    const auto& runs = NodeOf(p)->box.runs;
+    const auto& runs = html_engine::BoxOf(NodeOf(p)).runs;
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].Text(), L"second");
 }
@@ -281,7 +281,7 @@ TEST(Layout, PaintOnlyStyleChangesKeepTheLayout)
     EngineSetElementState(a, ENGINE_STATE_ACTIVE, 0, TRUE);   // padding changes the boxes
     EngineMinContentHeight(page.Window(), 300);
     EXPECT_EQ(document->LayoutCount(), before + 1);
-    EXPECT_EQ(NodeOf(a)->box.paddingLeft, 4);
+    EXPECT_EQ(html_engine::BoxOf(NodeOf(a)).paddingLeft, 4);
 }
 
 }  // namespace
@@ -338,7 +338,7 @@ protected:
     std::vector<std::wstring> Painted(const html_engine::Rect& area)
     {
         TextRecorder recorder;
-        html_engine::PaintDocument(*document, recorder, area);
+        document->Paint(recorder, area);
         return recorder.texts;
     }
 
@@ -351,7 +351,7 @@ TEST_F(LongList, LinesAreFoundByTheirPositionAtEveryScrollOffset)
 {
     Load("");
     document->EnsureLayout();
-    EXPECT_TRUE(list->box.stacked);
+    EXPECT_TRUE(html_engine::BoxOf(list).stacked);
     struct Case { int scroll, y; const wchar_t* id; } cases[] = {
         {0, 0, L"h"}, {0, 5, L"h"}, {0, 10, L"l1"}, {0, 99, L"l9"},
         {5000, 0, L"l500"}, {5000, 57, L"l505"}, {9900, 99, L"l999"}, {9900, 150, L"(no id)"},
@@ -373,7 +373,7 @@ TEST_F(LongList, ContentOutsideItsLineIsStillPaintedAndHit)
     // An absolutely placed element of the last line shows at the list's top, over the first lines.
     Load("<p id=last>last<span id=float style='position: absolute; left: 100px; top: 0; width: 50px'>over</span></p>");
     document->EnsureLayout();
-    EXPECT_FALSE(list->box.stacked);
+    EXPECT_FALSE(html_engine::BoxOf(list).stacked);
     EXPECT_EQ(IdAt(page, 120, 5), L"float");
     EXPECT_EQ(IdAt(page, 50, 15), L"l1");
     const std::vector<std::wstring> painted = Painted(html_engine::Rect{0, 0, 300, 10});
@@ -385,7 +385,7 @@ TEST_F(LongList, OverlappingLinesAreFoundOneByOne)
     // The last line is pulled up over half of the line before it: the later one is on top.
     Load("<p id=last style='margin-top: -5px'>last</p>");
     document->EnsureLayout();
-    EXPECT_FALSE(list->box.stacked);
+    EXPECT_FALSE(html_engine::BoxOf(list).stacked);
     document->SetScroll(list, 100000);
     EXPECT_EQ(IdAt(page, 50, 99), L"last");
     EXPECT_EQ(IdAt(page, 50, 92), L"last");

@@ -1,19 +1,34 @@
 // Element operations: references, tree navigation and changes, text and HTML, attributes, styles, state
 // bits, location and control values. An HELEMENT is a Node* of an element.
 #include "html_engine/engine.h"
+#include "html_engine/src/api/control_value.h"
 #include "html_engine/src/api/window_state.h"
+#include "html_engine/src/base/text.h"
+#include "html_engine/src/base/utf.h"
 #include "html_engine/src/css/selector.h"
 #include "html_engine/src/css/style.h"
 #include "html_engine/src/document/document.h"
-#include "html_engine/src/dom/controls.h"
+#include "html_engine/src/dom/element_state.h"
 #include "html_engine/src/dom/node.h"
-#include "html_engine/src/dom/utf.h"
 #include "html_engine/src/html/html_parser.h"
 
 #include <string>
 #include <vector>
 
 using namespace html_engine;
+
+// The element states are handed over as they are: the engine's bits are the interface's.
+static constexpr bool SameBit(ElementState engine, EngineElementState api)
+{
+    return static_cast<unsigned>(engine) == static_cast<unsigned>(api);
+}
+static_assert(SameBit(kStateLink, ENGINE_STATE_LINK) && SameBit(kStateHover, ENGINE_STATE_HOVER) &&
+                  SameBit(kStateActive, ENGINE_STATE_ACTIVE) && SameBit(kStateFocus, ENGINE_STATE_FOCUS) &&
+                  SameBit(kStateVisited, ENGINE_STATE_VISITED) && SameBit(kStateCurrent, ENGINE_STATE_CURRENT) &&
+                  SameBit(kStateChecked, ENGINE_STATE_CHECKED) && SameBit(kStateDisabled, ENGINE_STATE_DISABLED) &&
+                  SameBit(kStateReadOnly, ENGINE_STATE_READONLY) && SameBit(kStateExpanded, ENGINE_STATE_EXPANDED) &&
+                  SameBit(kStateCollapsed, ENGINE_STATE_COLLAPSED),
+              "element state bits");
 
 namespace {
 
@@ -33,11 +48,7 @@ HELEMENT Handed(Node* n)
 
 std::string LowerName(const char* name)
 {
-    std::string s(name ? name : "");
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
+    return AsciiLower(std::string(name ? name : ""));
 }
 
 // Position in the children vector of the n-th element child (the end when there is none).
@@ -53,13 +64,13 @@ size_t ChildSlot(const Node* parent, size_t n)
 void NotifyInserted(const std::vector<Node*>& nodes)
 {
     for (Node* n : nodes)
-        if (Document* d = n->OwnerDocument())
+        if (Document* d = OwnerDocument(n))
             d->OnNodesInserted(n);
 }
 
 void Repaint(Node* n)
 {
-    if (Document* d = n->OwnerDocument())
+    if (Document* d = OwnerDocument(n))
         d->RequestRepaint();
 }
 
@@ -385,7 +396,7 @@ INT EngineGetStyle(HELEMENT element, const char* name, EngineTextReceiver receiv
     if (!name || !receiver)
         return ENGINE_INVALID_PARAMETER;
     std::string key = LowerName(name);
-    if (Document* d = n->OwnerDocument())
+    if (Document* d = OwnerDocument(n))
         d->UpdateStyles();
     std::string text = n->Style() ? DescribeProperty(*n->Style(), key) : std::string();
     for (const Node* p = n; p && text.empty(); p = IsInherited(key) ? p->Parent() : nullptr)
@@ -467,7 +478,7 @@ INT EngineGetElementLocation(HELEMENT element, RECT* border)
     if (!border)
         return ENGINE_INVALID_PARAMETER;
     *border = RECT{0, 0, 0, 0};
-    Document* d = n->OwnerDocument();
+    Document* d = OwnerDocument(n);
     if (!d)
         return ENGINE_OK;
     Rect r = d->ClientRect(n);

@@ -1,6 +1,8 @@
 // Window operations of the document half: loading a page, answering resource requests, minimum content
 // size, media variables and the callbacks a window registers.
 #include "html_engine/engine.h"
+#include "html_engine/src/api/default_platform.h"
+#include "html_engine/src/api/value_text.h"
 #include "html_engine/src/api/window_state.h"
 
 #include <map>
@@ -54,7 +56,7 @@ BOOL EngineDataReady(HWND window, const wchar_t* uri, const BYTE* data, UINT siz
     if (!state || !state->document || !uri)
         return FALSE;
     const UINT delivered = data ? size : 0;
-    unsigned type = 0;
+    ResourceType type{};
     if (!state->document->ProvideData(uri, data, delivered, &type))
         return FALSE;
     if (delivered)
@@ -87,20 +89,6 @@ INT EngineMinContentHeight(HWND window, UINT width)
     return state->document->MinContentHeight(static_cast<int>(width));
 }
 
-static std::wstring ValueAsText(const EngineValue& v)
-{
-    if (v.type == ENGINE_VALUE_STRING)
-    {
-        const wchar_t* text = nullptr;
-        UINT length = 0;
-        EngineValueStringData(&v, &text, &length);
-        return text ? std::wstring(text, length) : std::wstring();
-    }
-    if (v.type == ENGINE_VALUE_INT || v.type == ENGINE_VALUE_BOOL)
-        return std::to_wstring(static_cast<int32_t>(v.data & 0xFFFFFFFFu));
-    return std::wstring();
-}
-
 BOOL EngineSetMediaVars(HWND window, const EngineValue* map)
 {
     auto state = FindWindowState(window);
@@ -113,7 +101,7 @@ BOOL EngineSetMediaVars(HWND window, const EngineValue* map)
     {
         EngineValue key{}, value{};
         EngineValueNthKeyValue(map, i, &key, &value);
-        vars[ValueAsText(key)] = ValueAsText(value);
+        vars[ValueText(key)] = ValueText(value);
         EngineValueClear(&key);
         EngineValueClear(&value);
     }

@@ -5,6 +5,12 @@
 
 namespace html_engine {
 
+// A resource request's type is handed over as it is: the document's types are the interface's.
+static_assert(unsigned(kResourceImage) == unsigned(ENGINE_RESOURCE_IMAGE) &&
+                  unsigned(kResourceStyle) == unsigned(ENGINE_RESOURCE_STYLE) &&
+                  unsigned(kResourceFont) == unsigned(ENGINE_RESOURCE_FONT),
+              "resource types");
+
 namespace {
 
 std::mutex g_windowsLock;
@@ -16,7 +22,7 @@ std::map<HWND, std::shared_ptr<WindowState>>& Windows()
 
 }  // namespace
 
-void WindowState::RequestResource(const std::wstring& uri, unsigned type, Node* principal)
+void WindowState::RequestResource(const std::wstring& uri, ResourceType type, Node* principal)
 {
     EngineLoadDataRecord record{};
     record.header.hwndFrom = hwnd;
@@ -30,8 +36,28 @@ void WindowState::RequestResource(const std::wstring& uri, unsigned type, Node* 
 
 void WindowState::Invalidate()
 {
-    if (onInvalidate)
-        onInvalidate();
+    if (std::shared_ptr<WindowHalf> half = Half())
+        half->PageChanged();
+}
+
+std::shared_ptr<WindowHalf> WindowState::Half() const
+{
+    std::lock_guard<std::mutex> lock(halfLock_);
+    return half_;
+}
+
+std::shared_ptr<WindowHalf> WindowState::KeepHalf(std::shared_ptr<WindowHalf> half)
+{
+    std::lock_guard<std::mutex> lock(halfLock_);
+    if (!half_)
+        half_ = std::move(half);
+    return half_;
+}
+
+std::shared_ptr<WindowHalf> WindowState::TakeHalf()
+{
+    std::lock_guard<std::mutex> lock(halfLock_);
+    return std::move(half_);
 }
 
 LRESULT WindowState::Notify(NMHDR* record)

@@ -1,19 +1,28 @@
-// Per-window engine state, keyed by the window handle: the page's document and the callbacks the window
-// registered. EngineLoadHtml works on any HWND (tests use made-up handles; nothing here calls Win32 on it).
+// The engine's one object per window, keyed by the window handle: the page's document, the callbacks the
+// window registered and, once the engine's window procedure has seen the window, its window half.
+// EngineLoadHtml works on any HWND (tests use made-up handles; nothing here calls Win32 on it).
 //
 // FindWindowState(hwnd) gives the state of a window (null when none); RemoveWindowState(hwnd) drops it
-// (the window half calls it on WM_NCDESTROY). `onInvalidate`, when set, is called when the
-// page needs repainting (set it to InvalidateRect). SendEvent() calls the attached element-event
-// procedure when its group mask includes the group.
+// (the window half does on WM_NCDESTROY). SendEvent() calls the attached element-event procedure when its
+// group mask includes the group.
 #pragma once
 
 #include "html_engine/engine.h"
 #include "html_engine/src/document/document.h"
 
-#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace html_engine {
+
+// What the engine keeps for a real window beyond its page: input, painting and what the host gives
+// elements (win32/page_window.h). Told when the page must be repainted.
+class WindowHalf
+{
+public:
+    virtual ~WindowHalf() = default;
+    virtual void PageChanged() = 0;
+};
 
 struct WindowState : DocumentHost
 {
@@ -28,12 +37,22 @@ struct WindowState : DocumentHost
     std::unique_ptr<Document> document;
     bool loading = false;             // inside EngineLoadHtml (its callbacks may not load another page)
     bool loadedPending = false;       // a page was loaded and its document-loaded report (0xB0A) is due
-    std::function<void()> onInvalidate;
 
-    void RequestResource(const std::wstring& uri, unsigned type, Node* principal) override;
+    void RequestResource(const std::wstring& uri, ResourceType type, Node* principal) override;
+    // Tells the window half, when there is one.
     void Invalidate() override;
     LRESULT Notify(NMHDR* record);
     BOOL SendEvent(Node* element, UINT group, void* parameters);
+
+    // The window half (null until the window procedure first sees the window). KeepHalf keeps the one
+    // given unless there is one already, and answers the one kept; TakeHalf takes it away.
+    std::shared_ptr<WindowHalf> Half() const;
+    std::shared_ptr<WindowHalf> KeepHalf(std::shared_ptr<WindowHalf> half);
+    std::shared_ptr<WindowHalf> TakeHalf();
+
+private:
+    mutable std::mutex halfLock_;   // the window half is kept on the window's thread and read on any
+    std::shared_ptr<WindowHalf> half_;
 };
 
 std::shared_ptr<WindowState> FindWindowState(HWND window);

@@ -1,7 +1,7 @@
 #include "html_engine/src/css/cascade.h"
 
+#include "html_engine/src/base/utf.h"
 #include "html_engine/src/dom/node.h"
-#include "html_engine/src/dom/utf.h"
 
 #include <algorithm>
 

@@ -1,10 +1,9 @@
 #include "html_engine/src/css/selector.h"
 
-#include "html_engine/src/css/text.h"
-
-#include "html_engine/engine.h"
+#include "html_engine/src/base/text.h"
+#include "html_engine/src/base/utf.h"
+#include "html_engine/src/dom/element_state.h"
 #include "html_engine/src/dom/node.h"
-#include "html_engine/src/dom/utf.h"
 
 #include <cctype>
 
@@ -267,7 +266,7 @@ private:
 bool IsDisabled(const Node* e)
 {
     for (const Node* p = e; p; p = p->Parent())
-        if (p->State() & ENGINE_STATE_DISABLED)
+        if (p->State() & kStateDisabled)
             return true;
     return false;
 }
@@ -313,17 +312,17 @@ bool PseudoMatches(PseudoClass p, const Node* e)
     unsigned s = e->State();
     switch (p)
     {
-    case PseudoClass::Hover: return (s & ENGINE_STATE_HOVER) != 0;
-    case PseudoClass::Active: return (s & ENGINE_STATE_ACTIVE) != 0;
-    case PseudoClass::Focus: return (s & ENGINE_STATE_FOCUS) != 0;
+    case PseudoClass::Hover: return (s & kStateHover) != 0;
+    case PseudoClass::Active: return (s & kStateActive) != 0;
+    case PseudoClass::Focus: return (s & kStateFocus) != 0;
     case PseudoClass::Disabled: return IsDisabled(e);
     case PseudoClass::Enabled: return !IsDisabled(e);
-    case PseudoClass::Checked: return (s & ENGINE_STATE_CHECKED) != 0;
-    case PseudoClass::Link: return (s & ENGINE_STATE_LINK) != 0 || (e->Tag() == "a" && e->Attribute("href"));
-    case PseudoClass::Visited: return (s & ENGINE_STATE_VISITED) != 0;
-    case PseudoClass::Current: return (s & ENGINE_STATE_CURRENT) != 0;
-    case PseudoClass::Expanded: return (s & ENGINE_STATE_EXPANDED) != 0;
-    case PseudoClass::Collapsed: return (s & ENGINE_STATE_COLLAPSED) != 0;
+    case PseudoClass::Checked: return (s & kStateChecked) != 0;
+    case PseudoClass::Link: return (s & kStateLink) != 0 || (e->Tag() == "a" && e->Attribute("href"));
+    case PseudoClass::Visited: return (s & kStateVisited) != 0;
+    case PseudoClass::Current: return (s & kStateCurrent) != 0;
+    case PseudoClass::Expanded: return (s & kStateExpanded) != 0;
+    case PseudoClass::Collapsed: return (s & kStateCollapsed) != 0;
     case PseudoClass::FirstChild:
     {
         const Node* parent = e->Parent();

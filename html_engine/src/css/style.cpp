@@ -1,10 +1,10 @@
 #include "html_engine/src/css/style.h"
 
-#include "html_engine/src/css/text.h"
-
+#include "html_engine/src/base/text.h"
+#include "html_engine/src/base/utf.h"
 #include "html_engine/src/css/stylesheet.h"
-#include "html_engine/src/dom/utf.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -490,177 +490,317 @@ void InitStyle(ComputedStyle& s, const ComputedStyle* parent)
     s.styleSet = parent->styleSet;
 }
 
+namespace {
+
+// One declaration as the property's parser reads it.
+struct Declared
+{
+    const std::string& name;
+    const std::string& value;     // trimmed
+    const std::string& lower;     // trimmed, in ASCII lower case
+    const ComputedStyle* parent;  // null for the root
+    float fontSize;               // the element's own, for em lengths
+};
+
+// A length property: auto or none clear it, and unitless numbers count as pixels.
+void SetLength(Length& target, const Declared& d)
+{
+    Length l;
+    if (ParseLength(d.lower, d.fontSize, l))
+    {
+        if (l.unit == Length::Number)
+            l.unit = Length::Px;
+        target = l;
+    }
+    else if (d.lower == "none")
+        target = Length{};
+}
+
+template <Length ComputedStyle::*field>
+void ApplyLength(ComputedStyle& s, const Declared& d)
+{
+    SetLength(s.*field, d);
+}
+
+template <Length (ComputedStyle::*edges)[4], int side>
+void ApplyEdge(ComputedStyle& s, const Declared& d)
+{
+    SetLength((s.*edges)[side], d);
+}
+
+// margin and padding: one to four lengths; one that is not a length leaves all four as they were.
+template <Length (ComputedStyle::*edges)[4]>
+void ApplyEdges(ComputedStyle& s, const Declared& d)
+{
+    std::vector<Length> lens;
+    for (const auto& t : Tokens(d.lower))
+    {
+        Length l;
+        if (!ParseLength(t, d.fontSize, l))
+            return;
+        if (l.unit == Length::Number)
+            l.unit = Length::Px;
+        lens.push_back(l);
+    }
+    SetEdges(s.*edges, lens);
+}
+
+// A property of keywords: the parser maps the lower-case value to the field's value.
+template <typename T, T ComputedStyle::*field, T (*parse)(const std::string&)>
+void ApplyKeyword(ComputedStyle& s, const Declared& d)
+{
+    s.*field = parse(d.lower);
+}
+
+Display ParseDisplay(const std::string& v)
+{
+    if (v == "none")
+        return Display::None;
+    if (v == "inline")
+        return Display::Inline;
+    if (v == "inline-block" || v == "inline-table")
+        return Display::InlineBlock;
+    if (v == "list-item")
+        return Display::ListItem;
+    return Display::Block;   // block, table, table-row, flex and the rest lay out as blocks
+}
+
+Flow ParseFlow(const std::string& v)
+{
+    return (v.compare(0, 10, "horizontal") == 0 || v == "h-flow" || v == "row") ? Flow::Horizontal : Flow::Vertical;
+}
+
+Position ParsePosition(const std::string& v)
+{
+    return v == "absolute" ? Position::Absolute : v == "fixed" ? Position::Fixed
+         : v == "relative" ? Position::Relative : Position::Static;
+}
+
+Visibility ParseVisibility(const std::string& v)
+{
+    return v == "hidden" ? Visibility::Hidden : v == "collapse" ? Visibility::Collapse : Visibility::Visible;
+}
+
+TextAlign ParseTextAlign(const std::string& v)
+{
+    return v == "center" ? TextAlign::Center : v == "right" || v == "end" ? TextAlign::Right : TextAlign::Left;
+}
+
+WhiteSpace ParseWhiteSpace(const std::string& v)
+{
+    return v == "nowrap" ? WhiteSpace::NoWrap : (v == "pre" || v == "pre-wrap") ? WhiteSpace::Pre : WhiteSpace::Normal;
+}
+
+bool ParseTextOverflow(const std::string& v) { return v.find("ellipsis") != std::string::npos; }
+
+std::string ParseKeywordText(const std::string& v) { return v; }
+
+void ApplyOverflow(ComputedStyle& s, const Declared& d)
+{
+    auto t = Tokens(d.lower);
+    if (!t.empty())
+    {
+        s.overflowX = ParseOverflow(t[0]);
+        s.overflowY = ParseOverflow(t.size() > 1 ? t[1] : t[0]);
+    }
+}
+
+// A side's border shorthand starts from no border in the text's colour.
+template <int side>
+void ApplyBorderSide(ComputedStyle& s, const Declared& d)
+{
+    s.borderWidth[side] = 0;
+    s.borderVisible[side] = false;
+    s.borderColor[side] = s.color;
+    ApplyBorder(s, side, d.value);
+}
+
+void ApplyBorderAround(ComputedStyle& s, const Declared& d)
+{
+    ApplyBorderSide<0>(s, d);
+    ApplyBorderSide<1>(s, d);
+    ApplyBorderSide<2>(s, d);
+    ApplyBorderSide<3>(s, d);
+}
+
+// border-top-width, -style, -color and the like: the value changes only what it names.
+template <int side>
+void ApplyBorderPart(ComputedStyle& s, const Declared& d)
+{
+    ApplyBorder(s, side, d.value);
+}
+
+// border-width, -style, -color: one to four values, one per side.
+void ApplyBorderSides(ComputedStyle& s, const Declared& d)
+{
+    auto t = Tokens(d.value);
+    if (t.empty())
+        return;
+    std::string per[4] = {t[0], t.size() > 1 ? t[1] : t[0], t.size() > 2 ? t[2] : t[0],
+                          t.size() > 3 ? t[3] : (t.size() > 1 ? t[1] : t[0])};
+    for (int i = 0; i < 4; ++i)
+        ApplyBorder(s, i, per[i]);
+}
+
+void ApplyColor(ComputedStyle& s, const Declared& d)
+{
+    ParseColor(d.lower, s.color);
+    s.colorSetExplicitly = true;
+}
+
+void ApplyBackgroundColor(ComputedStyle& s, const Declared& d) { ParseColor(d.lower, s.backgroundColor); }
+
+void ApplyBackground(ComputedStyle& s, const Declared& d) { ApplyBackgroundShorthand(s, d.value); }
+
+template <ImageLayer ComputedStyle::*layer>
+void ApplyLayer(ComputedStyle& s, const Declared& d)
+{
+    ApplyImageLayer(s.*layer, d.name, d.value, d.fontSize);
+}
+
+void ApplyFont(ComputedStyle& s, const Declared& d) { ApplyFontShorthand(s, d.parent, d.value); }
+
+void ApplyFontFamily(ComputedStyle& s, const Declared& d) { s.font.families = ParseFamilies(d.value); }
+
+void ApplyFontSize(ComputedStyle& s, const Declared& d)
+{
+    int px;
+    if (ParseFontSize(d.lower, d.parent, px))
+        s.font.size = px;
+}
+
+void ApplyFontWeight(ComputedStyle& s, const Declared& d)
+{
+    int w = ParseWeight(d.lower, d.parent ? d.parent->font.weight : 400);
+    if (w > 0)
+        s.font.weight = w;
+}
+
+void ApplyFontStyle(ComputedStyle& s, const Declared& d) { s.font.italic = d.lower == "italic" || d.lower == "oblique"; }
+
+void ApplyLineHeightValue(ComputedStyle& s, const Declared& d) { ApplyLineHeight(s, d.lower); }
+
+void ApplyStyleSet(ComputedStyle& s, const Declared& d) { s.styleSet = d.lower == "none" ? std::string() : d.value; }
+
+template <typename T, T ComputedStyle::*field>
+void InheritField(ComputedStyle& s, const ComputedStyle& parent)
+{
+    s.*field = parent.*field;
+}
+
+struct Property
+{
+    const char* name;
+    void (*apply)(ComputedStyle& s, const Declared& d);
+    // What `inherit` takes from the parent; null: the property does not take `inherit`.
+    void (*inherit)(ComputedStyle& s, const ComputedStyle& parent) = nullptr;
+};
+
+const Property kProperties[] = {
+    {"display", ApplyKeyword<Display, &ComputedStyle::display, ParseDisplay>},
+    {"flow", ApplyKeyword<Flow, &ComputedStyle::flow, ParseFlow>},
+    {"position", ApplyKeyword<Position, &ComputedStyle::position, ParsePosition>},
+    {"visibility", ApplyKeyword<Visibility, &ComputedStyle::visibility, ParseVisibility>,
+     InheritField<Visibility, &ComputedStyle::visibility>},
+    {"top", ApplyLength<&ComputedStyle::top>},
+    {"right", ApplyLength<&ComputedStyle::right>},
+    {"bottom", ApplyLength<&ComputedStyle::bottom>},
+    {"left", ApplyLength<&ComputedStyle::left>},
+    {"width", ApplyLength<&ComputedStyle::width>},
+    {"height", ApplyLength<&ComputedStyle::height>},
+    {"min-width", ApplyLength<&ComputedStyle::minWidth>},
+    {"min-height", ApplyLength<&ComputedStyle::minHeight>},
+    {"max-width", ApplyLength<&ComputedStyle::maxWidth>},
+    {"max-height", ApplyLength<&ComputedStyle::maxHeight>},
+    {"margin", ApplyEdges<&ComputedStyle::margin>},
+    {"margin-top", ApplyEdge<&ComputedStyle::margin, 0>},
+    {"margin-right", ApplyEdge<&ComputedStyle::margin, 1>},
+    {"margin-bottom", ApplyEdge<&ComputedStyle::margin, 2>},
+    {"margin-left", ApplyEdge<&ComputedStyle::margin, 3>},
+    {"padding", ApplyEdges<&ComputedStyle::padding>},
+    {"padding-top", ApplyEdge<&ComputedStyle::padding, 0>},
+    {"padding-right", ApplyEdge<&ComputedStyle::padding, 1>},
+    {"padding-bottom", ApplyEdge<&ComputedStyle::padding, 2>},
+    {"padding-left", ApplyEdge<&ComputedStyle::padding, 3>},
+    {"border", ApplyBorderAround},
+    {"border-top", ApplyBorderSide<0>},
+    {"border-right", ApplyBorderSide<1>},
+    {"border-bottom", ApplyBorderSide<2>},
+    {"border-left", ApplyBorderSide<3>},
+    {"border-top-width", ApplyBorderPart<0>},
+    {"border-top-style", ApplyBorderPart<0>},
+    {"border-top-color", ApplyBorderPart<0>},
+    {"border-right-width", ApplyBorderPart<1>},
+    {"border-right-style", ApplyBorderPart<1>},
+    {"border-right-color", ApplyBorderPart<1>},
+    {"border-bottom-width", ApplyBorderPart<2>},
+    {"border-bottom-style", ApplyBorderPart<2>},
+    {"border-bottom-color", ApplyBorderPart<2>},
+    {"border-left-width", ApplyBorderPart<3>},
+    {"border-left-style", ApplyBorderPart<3>},
+    {"border-left-color", ApplyBorderPart<3>},
+    {"border-width", ApplyBorderSides},
+    {"border-style", ApplyBorderSides},
+    {"border-color", ApplyBorderSides},
+    {"color", ApplyColor, InheritField<Color, &ComputedStyle::color>},
+    {"background-color", ApplyBackgroundColor, InheritField<Color, &ComputedStyle::backgroundColor>},
+    {"background", ApplyBackground},
+    {"background-image", ApplyLayer<&ComputedStyle::backgroundImage>},
+    {"background-position", ApplyLayer<&ComputedStyle::backgroundImage>},
+    {"background-repeat", ApplyLayer<&ComputedStyle::backgroundImage>},
+    {"foreground-image", ApplyLayer<&ComputedStyle::foregroundImage>},
+    {"foreground-position", ApplyLayer<&ComputedStyle::foregroundImage>},
+    {"foreground-repeat", ApplyLayer<&ComputedStyle::foregroundImage>},
+    {"font", ApplyFont},
+    {"font-family", ApplyFontFamily,
+     [](ComputedStyle& s, const ComputedStyle& parent) { s.font.families = parent.font.families; }},
+    {"font-size", ApplyFontSize, [](ComputedStyle& s, const ComputedStyle& parent) { s.font.size = parent.font.size; }},
+    {"font-weight", ApplyFontWeight,
+     [](ComputedStyle& s, const ComputedStyle& parent) { s.font.weight = parent.font.weight; }},
+    {"font-style", ApplyFontStyle},
+    {"line-height", ApplyLineHeightValue, InheritField<Length, &ComputedStyle::lineHeight>},
+    {"text-align", ApplyKeyword<TextAlign, &ComputedStyle::textAlign, ParseTextAlign>,
+     InheritField<TextAlign, &ComputedStyle::textAlign>},
+    {"white-space", ApplyKeyword<WhiteSpace, &ComputedStyle::whiteSpace, ParseWhiteSpace>},
+    {"text-overflow", ApplyKeyword<bool, &ComputedStyle::ellipsis, ParseTextOverflow>},
+    {"overflow", ApplyOverflow},
+    {"overflow-x", ApplyKeyword<Overflow, &ComputedStyle::overflowX, ParseOverflow>},
+    {"overflow-y", ApplyKeyword<Overflow, &ComputedStyle::overflowY, ParseOverflow>},
+    {"behavior", ApplyKeyword<std::string, &ComputedStyle::behavior, ParseKeywordText>},
+    {"style-set", ApplyStyleSet},
+};
+
+// The property of a name; null for a property the engine does not know.
+const Property* FindProperty(const std::string& name)
+{
+    static const std::vector<const Property*> byName = [] {
+        std::vector<const Property*> sorted;
+        for (const Property& p : kProperties)
+            sorted.push_back(&p);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const Property* a, const Property* b) { return std::strcmp(a->name, b->name) < 0; });
+        return sorted;
+    }();
+    auto it = std::lower_bound(byName.begin(), byName.end(), name,
+                               [](const Property* p, const std::string& n) { return n.compare(p->name) > 0; });
+    return it != byName.end() && name == (*it)->name ? *it : nullptr;
+}
+
+}  // namespace
+
 void ApplyDeclaration(ComputedStyle& s, const ComputedStyle* parent, const std::string& name, const std::string& rawValue)
 {
-    std::string value = TrimSpace(rawValue);
-    std::string v = AsciiLower(value);
-    float fs = static_cast<float>(s.font.size);
-    auto length = [&](Length& target) {
-        Length l;
-        if (ParseLength(v, fs, l))
-        {
-            if (l.unit == Length::Number)   // unitless numbers count as pixels
-                l.unit = Length::Px;
-            target = l;
-        }
-        else if (v == "none")
-            target = Length{};
-    };
-    static const char* const kEdges[4] = {"top", "right", "bottom", "left"};
-
-    if (v == "inherit" && parent)
+    const Property* property = FindProperty(name);
+    const std::string value = TrimSpace(rawValue);
+    const std::string lower = AsciiLower(value);
+    if (lower == "inherit" && parent)
     {
-        if (name == "color") s.color = parent->color;
-        else if (name == "font-size") s.font.size = parent->font.size;
-        else if (name == "font-family") s.font.families = parent->font.families;
-        else if (name == "font-weight") s.font.weight = parent->font.weight;
-        else if (name == "line-height") s.lineHeight = parent->lineHeight;
-        else if (name == "text-align") s.textAlign = parent->textAlign;
-        else if (name == "visibility") s.visibility = parent->visibility;
-        else if (name == "background-color") s.backgroundColor = parent->backgroundColor;
+        if (property && property->inherit)
+            property->inherit(s, *parent);
         return;
     }
-
-    if (name == "display")
-    {
-        if (v == "none") s.display = Display::None;
-        else if (v == "inline") s.display = Display::Inline;
-        else if (v == "inline-block" || v == "inline-table") s.display = Display::InlineBlock;
-        else if (v == "list-item") s.display = Display::ListItem;
-        else s.display = Display::Block;   // block, table, table-row, flex and the rest lay out as blocks
-    }
-    else if (name == "flow")
-        s.flow = (v.compare(0, 10, "horizontal") == 0 || v == "h-flow" || v == "row") ? Flow::Horizontal : Flow::Vertical;
-    else if (name == "position")
-        s.position = v == "absolute" ? Position::Absolute : v == "fixed" ? Position::Fixed
-                   : v == "relative" ? Position::Relative : Position::Static;
-    else if (name == "visibility")
-        s.visibility = v == "hidden" ? Visibility::Hidden : v == "collapse" ? Visibility::Collapse : Visibility::Visible;
-    else if (name == "top") length(s.top);
-    else if (name == "right") length(s.right);
-    else if (name == "bottom") length(s.bottom);
-    else if (name == "left") length(s.left);
-    else if (name == "width") length(s.width);
-    else if (name == "height") length(s.height);
-    else if (name == "min-width") length(s.minWidth);
-    else if (name == "min-height") length(s.minHeight);
-    else if (name == "max-width") length(s.maxWidth);
-    else if (name == "max-height") length(s.maxHeight);
-    else if (name == "margin" || name == "padding")
-    {
-        std::vector<Length> lens;
-        for (const auto& t : Tokens(v))
-        {
-            Length l;
-            if (!ParseLength(t, fs, l))
-                return;
-            if (l.unit == Length::Number)
-                l.unit = Length::Px;
-            lens.push_back(l);
-        }
-        SetEdges(name == "margin" ? s.margin : s.padding, lens);
-    }
-    else if (name.compare(0, 7, "margin-") == 0 || name.compare(0, 8, "padding-") == 0)
-    {
-        bool margin = name[0] == 'm';
-        std::string edge = name.substr(margin ? 7 : 8);
-        for (int i = 0; i < 4; ++i)
-            if (edge == kEdges[i])
-                length(margin ? s.margin[i] : s.padding[i]);
-    }
-    else if (name == "border")
-    {
-        for (int i = 0; i < 4; ++i)
-        {
-            s.borderWidth[i] = 0;
-            s.borderVisible[i] = false;
-            s.borderColor[i] = s.color;
-            ApplyBorder(s, i, value);
-        }
-    }
-    else if (name.compare(0, 7, "border-") == 0)
-    {
-        std::string rest = name.substr(7);
-        for (int i = 0; i < 4; ++i)
-        {
-            std::string edge = kEdges[i];
-            if (rest == edge)
-            {
-                s.borderWidth[i] = 0;
-                s.borderVisible[i] = false;
-                s.borderColor[i] = s.color;
-                ApplyBorder(s, i, value);
-            }
-            else if (rest == edge + "-width" || rest == edge + "-style" || rest == edge + "-color")
-                ApplyBorder(s, i, value);
-        }
-        if (rest == "width" || rest == "style" || rest == "color")
-        {
-            auto t = Tokens(value);
-            if (t.empty())
-                return;
-            std::string per[4] = {t[0], t.size() > 1 ? t[1] : t[0], t.size() > 2 ? t[2] : t[0],
-                                  t.size() > 3 ? t[3] : (t.size() > 1 ? t[1] : t[0])};
-            for (int i = 0; i < 4; ++i)
-                ApplyBorder(s, i, per[i]);
-        }
-    }
-    else if (name == "color")
-    {
-        ParseColor(v, s.color);
-        s.colorSetExplicitly = true;
-    }
-    else if (name == "background-color")
-        ParseColor(v, s.backgroundColor);
-    else if (name == "background")
-        ApplyBackgroundShorthand(s, value);
-    else if (name == "background-image" || name == "background-position" || name == "background-repeat")
-        ApplyImageLayer(s.backgroundImage, name, value, fs);
-    else if (name == "foreground-image" || name == "foreground-position" || name == "foreground-repeat")
-        ApplyImageLayer(s.foregroundImage, name, value, fs);
-    else if (name == "font")
-        ApplyFontShorthand(s, parent, value);
-    else if (name == "font-family")
-        s.font.families = ParseFamilies(value);
-    else if (name == "font-size")
-    {
-        int px;
-        if (ParseFontSize(v, parent, px))
-            s.font.size = px;
-    }
-    else if (name == "font-weight")
-    {
-        int w = ParseWeight(v, parent ? parent->font.weight : 400);
-        if (w > 0)
-            s.font.weight = w;
-    }
-    else if (name == "font-style")
-        s.font.italic = v == "italic" || v == "oblique";
-    else if (name == "line-height")
-        ApplyLineHeight(s, v);
-    else if (name == "text-align")
-        s.textAlign = v == "center" ? TextAlign::Center : v == "right" || v == "end" ? TextAlign::Right : TextAlign::Left;
-    else if (name == "white-space")
-        s.whiteSpace = v == "nowrap" ? WhiteSpace::NoWrap : (v == "pre" || v == "pre-wrap") ? WhiteSpace::Pre : WhiteSpace::Normal;
-    else if (name == "text-overflow")
-        s.ellipsis = v.find("ellipsis") != std::string::npos;
-    else if (name == "overflow")
-    {
-        auto t = Tokens(v);
-        if (!t.empty())
-        {
-            s.overflowX = ParseOverflow(t[0]);
-            s.overflowY = ParseOverflow(t.size() > 1 ? t[1] : t[0]);
-        }
-    }
-    else if (name == "overflow-x")
-        s.overflowX = ParseOverflow(v);
-    else if (name == "overflow-y")
-        s.overflowY = ParseOverflow(v);
-    else if (name == "behavior")
-        s.behavior = v;
-    else if (name == "style-set")
-        s.styleSet = v == "none" ? std::string() : TrimSpace(value);
+    if (property)
+        property->apply(s, Declared{name, value, lower, parent, static_cast<float>(s.font.size)});
 }
 
 static bool SameLength(const Length& a, const Length& b) { return a.unit == b.unit && a.value == b.value; }

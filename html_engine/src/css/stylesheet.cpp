@@ -1,9 +1,8 @@
 #include "html_engine/src/css/stylesheet.h"
 
-#include "html_engine/src/css/text.h"
-
-#include "html_engine/src/document/url.h"
-#include "html_engine/src/dom/utf.h"
+#include "html_engine/src/base/text.h"
+#include "html_engine/src/base/url.h"
+#include "html_engine/src/base/utf.h"
 
 #include <cctype>
 

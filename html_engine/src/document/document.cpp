@@ -1,11 +1,13 @@
 #include "html_engine/src/document/document.h"
 
-#include "html_engine/engine.h"
-#include "html_engine/src/document/url.h"
+#include "html_engine/src/base/text.h"
+#include "html_engine/src/base/url.h"
+#include "html_engine/src/base/utf.h"
 #include "html_engine/src/dom/controls.h"
-#include "html_engine/src/dom/utf.h"
 #include "html_engine/src/html/html_parser.h"
+#include "html_engine/src/layout/box.h"
 #include "html_engine/src/layout/layout.h"
+#include "html_engine/src/layout/paint.h"
 #include "html_engine/src/layout/stacked.h"
 
 #include <algorithm>
@@ -14,14 +16,6 @@ namespace html_engine {
 
 namespace {
 
-std::string LowerNarrow(const std::wstring& w)
-{
-    std::string s;
-    for (wchar_t c : w)
-        s.push_back(c < 0x80 ? static_cast<char>(std::tolower(static_cast<int>(c))) : '?');
-    return s;
-}
-
 bool IsStyleSheetLink(const Node* link)
 {
     const std::wstring* rel = link->Attribute("rel");
@@ -29,9 +23,9 @@ bool IsStyleSheetLink(const Node* link)
     if (!href || href->empty())
         return false;
     if (rel)
-        return LowerNarrow(*rel).find("stylesheet") != std::string::npos;
+        return AsciiLower(AsciiNarrow(*rel)).find("stylesheet") != std::string::npos;
     const std::wstring* type = link->Attribute("type");
-    return type && LowerNarrow(*type) == "text/css";
+    return type && AsciiLower(AsciiNarrow(*type)) == "text/css";
 }
 
 template <typename F>
@@ -44,19 +38,22 @@ void Walk(Node* node, F&& f)
 
 }  // namespace
 
+Document* OwnerDocument(const Node* node)
+{
+    return dynamic_cast<Document*>(node->Observer());
+}
+
 Document::Document(std::shared_ptr<Platform> platform) : platform_(std::move(platform))
 {
-    if (!platform_)
-        platform_ = DefaultPlatform();
     root_ = Node::CreateElement("html");
-    root_->SetDocumentOfRoot(this);
+    root_->SetObserver(this);
 }
 
 Document::~Document()
 {
     ReleaseElementRecords();
     ReleaseStateRestyles();
-    root_->SetDocumentOfRoot(nullptr);
+    root_->SetObserver(nullptr);
     root_->Release();
 }
 
@@ -102,7 +99,7 @@ void Document::RecordBehaviorChange(Node* node, const std::string& from, bool st
     behaviorChanges_.push_back(BehaviorChange{node, from, styledBefore});
 }
 
-bool Document::Request(const std::wstring& uri, unsigned type, Node* principal, std::vector<uint8_t>& data)
+bool Document::Request(const std::wstring& uri, ResourceType type, Node* principal, std::vector<uint8_t>& data)
 {
     data.clear();
     if (!host_)
@@ -110,7 +107,7 @@ bool Document::Request(const std::wstring& uri, unsigned type, Node* principal, 
     const std::wstring* prevUri = pendingUri_;
     std::vector<uint8_t>* prevData = pendingData_;
     bool prevAnswered = pendingAnswered_;
-    unsigned prevType = pendingType_;
+    ResourceType prevType = pendingType_;
     pendingUri_ = &uri;
     pendingData_ = &data;
     pendingAnswered_ = false;
@@ -124,7 +121,7 @@ bool Document::Request(const std::wstring& uri, unsigned type, Node* principal, 
     return answered && !data.empty();
 }
 
-bool Document::ProvideData(const std::wstring& uri, const uint8_t* data, size_t size, unsigned* type)
+bool Document::ProvideData(const std::wstring& uri, const uint8_t* data, size_t size, ResourceType* type)
 {
     if (pendingUri_ && *pendingUri_ == uri)
     {
@@ -140,7 +137,7 @@ bool Document::ProvideData(const std::wstring& uri, const uint8_t* data, size_t 
     if (it == images_.end())
         return false;
     if (type)
-        *type = ENGINE_RESOURCE_IMAGE;
+        *type = kResourceImage;
     if (data && size)
     {
         it->second = platform_->DecodeImage(data, size);
@@ -153,10 +150,10 @@ void Document::Load(const uint8_t* html, size_t size, const std::wstring& baseUr
 {
     ReleaseElementRecords();
     ReleaseStateRestyles();
-    root_->SetDocumentOfRoot(nullptr);
+    root_->SetObserver(nullptr);
     root_->Release();
     root_ = Node::CreateElement("html");
-    root_->SetDocumentOfRoot(this);
+    root_->SetObserver(this);
     baseUrl_ = baseUrl;
     sheets_.clear();
     images_.clear();
@@ -190,7 +187,7 @@ void Document::Load(const uint8_t* html, size_t size, const std::wstring& baseUr
                 continue;
             loadedFonts_.push_back(face.url);
             std::vector<uint8_t> data;
-            if (Request(face.url, ENGINE_RESOURCE_FONT, root_, data))
+            if (Request(face.url, kResourceFont, root_, data))
                 platform_->AddFont(DecodeUtf8(face.family), data.data(), data.size());
         }
 
@@ -209,7 +206,7 @@ void Document::LoadSheet(const std::wstring& url, std::vector<std::shared_ptr<St
         if (s->url == url)
             return;
     std::vector<uint8_t> data;
-    if (!Request(url, ENGINE_RESOURCE_STYLE, root_, data))
+    if (!Request(url, kResourceStyle, root_, data))
         return;
     AddSheet(ParseStyleSheet(std::string(data.begin(), data.end()), url), into, depth);
 }
@@ -227,7 +224,7 @@ void Document::RequestImage(const std::wstring& url, Node* principal)
         return;
     images_[url] = nullptr;
     std::vector<uint8_t> data;
-    if (Request(url, ENGINE_RESOURCE_IMAGE, principal, data))
+    if (Request(url, kResourceImage, principal, data))
         images_[url] = platform_->DecodeImage(data.data(), data.size());
 }
 
@@ -254,6 +251,12 @@ void Document::OnNodesInserted(Node* subtreeRoot)
     });
 }
 
+void Document::Paint(Painter& painter, const Rect& area)
+{
+    EnsureLayout();
+    PaintTree(root_, *this, painter, area);
+}
+
 const Image* Document::FindImage(const std::wstring& url) const
 {
     auto it = images_.find(url);
@@ -274,7 +277,12 @@ void Document::MarkDirty()
     RequestRepaint();
 }
 
-void Document::MarkStyleDirty()
+void Document::LayoutChanged()
+{
+    MarkDirty();
+}
+
+void Document::StyleChanged()
 {
     styleDirty_ = true;
     RequestRepaint();
@@ -342,7 +350,7 @@ void Document::UpdateStyles()
     RestyleStates();
 }
 
-void Document::RestyleForState(Node* element)
+void Document::StateChanged(Node* element)
 {
     if (!element->stateStyleDirty && !element->styleDirty)
     {
@@ -350,7 +358,7 @@ void Document::RestyleForState(Node* element)
         element->stateStyleDirty = true;
         stateRestyles_.push_back(element);
     }
-    MarkStyleDirty();
+    StyleChanged();
 }
 
 void Document::RestyleStates()
@@ -372,7 +380,7 @@ void Document::RestyleStates()
     {
         Node* n = entry.second;
         Node* parent = n == root_ ? nullptr : n->Parent();
-        if (!n->stateStyleDirty || n->OwnerDocument() != this || (n != root_ && (!parent || !parent->Style())))
+        if (!n->stateStyleDirty || OwnerDocument(n) != this || (n != root_ && (!parent || !parent->Style())))
             continue;
         std::shared_ptr<const ComputedStyle> style = resolver_.Compute(n, parent ? parent->SharedStyle() : nullptr);
         const ComputedStyle* old = n->Style();
@@ -449,7 +457,7 @@ int Document::MinContentHeight(int width)
     UpdateStyles();
     if (layoutDirty_ || width != laidOutWidth_ || laidOutHeight_ != 0)
         RunLayout(width, 0);
-    const Box& b = root_->box;
+    const Box& b = BoxOf(root_);
     const ComputedStyle* s = root_->Style();
     int margins = s ? s->margin[0].Resolve(width) + s->margin[2].Resolve(width) : 0;
     return b.border.h + margins;
@@ -458,27 +466,27 @@ int Document::MinContentHeight(int width)
 static void ScrollOffset(const Node* node, int& dy)
 {
     for (const Node* p = node->Parent(); p; p = p->Parent())
-        if (p->box.scrolls)
-            dy += p->box.scrollY;
+        if (const Box& b = BoxOf(p); b.scrolls)
+            dy += b.scrollY;
 }
 
 Rect Document::ClientRect(const Node* node)
 {
     EnsureLayout();
-    if (!node || node->OwnerDocument() != this || !node->box.laidOut)
+    if (!node || OwnerDocument(node) != this || !BoxOf(node).laidOut)
         return Rect{};
     int dy = 0;
     ScrollOffset(node, dy);
-    Rect r = node->box.border;
+    Rect r = BoxOf(node).border;
     r.y -= dy;
     return r;
 }
 
 static Node* HitTestNode(Node* node, int x, int y)
 {
-    if (node->IsText() || !node->box.laidOut)
+    const Box& b = BoxOf(node);
+    if (node->IsText() || !b.laidOut)
         return nullptr;
-    const Box& b = node->box;
     if (b.clips && !b.paddingBox().contains(x, y))
         return b.border.contains(x, y) ? node : nullptr;
     int cy = y + (b.scrolls ? b.scrollY : 0);
@@ -489,7 +497,7 @@ static Node* HitTestNode(Node* node, int x, int y)
         // Only the children at the point's height can hold it; they are found by position.
         from = FirstChildBelow(node, cy);
         to = from;
-        auto below = [cy](const Node* c) { return c->IsElement() && c->box.laidOut && c->box.border.y > cy; };
+        auto below = [cy](const Node* c) { return c->IsElement() && BoxOf(c).laidOut && BoxOf(c).border.y > cy; };
         while (to < children.size() && !below(children[to]))
             ++to;
     }
@@ -517,9 +525,9 @@ Node* Document::HitTest(int x, int y)
 void Document::SetScroll(Node* container, int y)
 {
     EnsureLayout();
-    if (!container || !container->box.scrolls)
+    if (!container || !BoxOf(container).scrolls)
         return;
-    Box& b = container->box;
+    Box& b = MutableBoxOf(container);
     int viewport = b.paddingBox().h;
     int maxScroll = std::max(0, b.contentHeight - viewport);
     int clamped = std::max(0, std::min(y, maxScroll));

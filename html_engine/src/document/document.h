@@ -1,20 +1,21 @@
 // One loaded page: its element tree, style sheets, media variables, resources (images, fonts) and the
-// dirty flag that makes style and layout run once before the next measure, hit test or paint.
+// dirty flags that make style and layout run once before the next measure, hit test or paint.
 //
 // The window half reaches a window's Document through FindWindowState(hwnd)->document
 // (html_engine/src/api/window_state.h). It calls SetViewport() on WM_SIZE, EnsureLayout() before painting
-// or hit testing (it does nothing when nothing changed), PaintDocument() (layout/paint.h) to draw,
-// HitTest() for the element under a client point, SetScroll() to scroll a scroll container, and
-// ClientRect() for an element's border box in client coordinates. Changing element state
-// (hover/active/focus) goes through SetStateAndRestyle (dom/node.h), as EngineSetElementState does.
+// or hit testing (it does nothing when nothing changed), Paint() to draw, HitTest() for the element under
+// a client point, SetScroll() to scroll a scroll container, and ClientRect() for an element's border box
+// in client coordinates. Changing element state (hover/active/focus) goes through SetStateAndRestyle
+// (dom/node.h), as EngineSetElementState does.
 #pragma once
 
 #include "html_engine/src/css/cascade.h"
 #include "html_engine/src/dom/node.h"
+#include "html_engine/src/dom/tree_observer.h"
+#include "html_engine/src/layout/page_resources.h"
 #include "html_engine/src/platform/platform.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,22 +24,31 @@
 
 namespace html_engine {
 
+// What a resource request asks for. The values are those of the public interface's resource types.
+enum ResourceType : unsigned
+{
+    kResourceImage = 1,
+    kResourceStyle = 2,
+    kResourceFont = 5,
+};
+
 // What a document asks of the window that shows it.
 class DocumentHost
 {
 public:
     virtual ~DocumentHost() = default;
-    // Asks for a resource (EngineResourceType); the answer may arrive through Document::ProvideData
-    // before this returns.
-    virtual void RequestResource(const std::wstring& uri, unsigned type, Node* principal) = 0;
+    // Asks for a resource; the answer may arrive through Document::ProvideData before this returns.
+    virtual void RequestResource(const std::wstring& uri, ResourceType type, Node* principal) = 0;
     // The page changed and must be repainted.
     virtual void Invalidate() {}
 };
 
-class Document
+// The document is told of the changes of its tree (TreeObserver) and works out what they cost: a
+// restyle, a layout, a repaint. Layout and painting read its images (PageResources).
+class Document : public TreeObserver, public PageResources
 {
 public:
-    explicit Document(std::shared_ptr<Platform> platform);
+    explicit Document(std::shared_ptr<Platform> platform);   // not null
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -49,28 +59,26 @@ public:
     void Load(const uint8_t* html, size_t size, const std::wstring& baseUrl);
 
     Node* Root() const { return root_; }
-    const std::wstring& BaseUrl() const { return baseUrl_; }
-    Platform& GetPlatform() { return *platform_; }
+    const std::wstring& BaseUrl() const override { return baseUrl_; }
 
-    // The answer to a resource request (EngineDataReady). Null or size 0: missing. `type` receives the
-    // request's EngineResourceType when the answer was taken.
-    bool ProvideData(const std::wstring& uri, const uint8_t* data, size_t size, unsigned* type = nullptr);
+    // The answer to a resource request. Null or size 0: missing. `type` receives the request's type when
+    // the answer was taken.
+    bool ProvideData(const std::wstring& uri, const uint8_t* data, size_t size, ResourceType* type = nullptr);
 
     // Media variables for @media conditions (set or replace each given one).
     void SetMediaVars(const std::map<std::wstring, std::wstring>& vars);
-    const std::map<std::wstring, std::wstring>& MediaVars() const { return mediaVars_; }
 
     // The tree or the geometry changed: layout is redone before the next measure or paint.
     void MarkDirty();
-    // Styles must be recomputed; layout follows only when a box-shaping property changed.
-    void MarkStyleDirty();
     // Only a repaint is needed.
     void RequestRepaint();
-    bool IsDirty() const { return layoutDirty_ || styleDirty_; }
 
-    // Only the state bits of an element of this document changed (SetStateAndRestyle): its style is
-    // recomputed before the next layout or paint, found without a walk over the tree.
-    void RestyleForState(Node* element);
+    // Told by the tree. Styles are recomputed before the next layout or paint; layout follows only when a
+    // box-shaping property changed. An element whose state bits alone changed (SetStateAndRestyle) is
+    // restyled found without a walk over the tree.
+    void StyleChanged() override;
+    void StateChanged(Node* element) override;
+    void LayoutChanged() override;
 
     // Called after new nodes entered the tree (fragments, inserted elements): requests their images.
     void OnNodesInserted(Node* subtreeRoot);
@@ -88,13 +96,15 @@ public:
     Rect ClientRect(const Node* node);
     void SetScroll(Node* container, int y);  // clamped to the container's scroll range
 
-    const Image* FindImage(const std::wstring& url) const;
+    const Image* FindImage(const std::wstring& url) const override;
+
+    // Lays the page out if needed, then paints the part of the window in area (client coordinates).
+    void Paint(Painter& painter, const Rect& area);
 
     // What the window half gives elements of its own is brought up to date from these records; each list
     // is handed over with one reference per node, which the taker releases.
     // Windowed elements (IsWindowedElement) that entered the page since the last take.
     std::vector<Node*> TakeEnteredWindowed();
-    bool HasEnteredWindowed() const { return !enteredWindowed_.empty(); }
     // Elements whose `behavior` changed since the last take, with the one they had before the first of
     // those changes. styledBefore is false for an element styled for the first time or that entered the
     // page again with a behaviour.
@@ -110,7 +120,7 @@ private:
     void LoadSheet(const std::wstring& url, std::vector<std::shared_ptr<StyleSheet>>& into, int depth);
     void AddSheet(std::shared_ptr<StyleSheet> sheet, std::vector<std::shared_ptr<StyleSheet>>& into, int depth);
     void RequestImage(const std::wstring& url, Node* principal);
-    bool Request(const std::wstring& uri, unsigned type, Node* principal, std::vector<uint8_t>& data);
+    bool Request(const std::wstring& uri, ResourceType type, Node* principal, std::vector<uint8_t>& data);
     // `like`: an element before it among its siblings, whose style it takes when the resolver finds the
     // two alike.
     void Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& parent, bool force, const Node* like);
@@ -138,7 +148,7 @@ private:
     const std::wstring* pendingUri_ = nullptr;
     std::vector<uint8_t>* pendingData_ = nullptr;
     bool pendingAnswered_ = false;
-    unsigned pendingType_ = 0;
+    ResourceType pendingType_{};
 
     std::vector<Node*> enteredWindowed_;
     std::vector<BehaviorChange> behaviorChanges_;
@@ -151,5 +161,8 @@ private:
     int laidOutWidth_ = -1, laidOutHeight_ = -1;
     int layoutCount_ = 0;
 };
+
+// The document of the tree a node is in; null when the node is in none (made, or taken out of its page).
+Document* OwnerDocument(const Node* node);
 
 }  // namespace html_engine

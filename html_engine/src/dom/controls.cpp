@@ -1,10 +1,7 @@
 #include "html_engine/src/dom/controls.h"
 
+#include "html_engine/src/dom/element_state.h"
 #include "html_engine/src/dom/node.h"
-#include "html_engine/src/dom/utf.h"
-
-#include <cwchar>
-#include <string>
 
 namespace html_engine {
 
@@ -21,44 +18,6 @@ void CollectOptions(const Node* n, std::vector<Node*>& out)
         else
             CollectOptions(c, out);
     }
-}
-
-bool ParseInt(const std::wstring& text, int& out)
-{
-    if (text.empty())
-        return false;
-    wchar_t* end = nullptr;
-    long v = std::wcstol(text.c_str(), &end, 10);
-    if (!end || *end != 0)
-        return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-std::wstring OptionValue(const Node* option)
-{
-    const std::wstring* v = option->Attribute("value");
-    return v ? *v : InnerText(option);
-}
-
-std::wstring InputType(const Node* e)
-{
-    const std::wstring* t = e->Attribute("type");
-    std::wstring type = t ? *t : L"text";
-    for (auto& c : type)
-        c = static_cast<wchar_t>(towlower(c));
-    return type;
-}
-
-std::wstring ValueText(const EngineValue* value)
-{
-    const wchar_t* text = nullptr;
-    UINT length = 0;
-    if (value->type == ENGINE_VALUE_STRING && EngineValueStringData(value, &text, &length) == 0 && text)
-        return std::wstring(text, length);
-    if (value->type == ENGINE_VALUE_INT || value->type == ENGINE_VALUE_BOOL)
-        return std::to_wstring(static_cast<int32_t>(value->data & 0xFFFFFFFFu));
-    return std::wstring();
 }
 
 }  // namespace
@@ -80,7 +39,7 @@ Node* CurrentOption(const Node* select)
 {
     auto options = Options(select);
     for (Node* o : options)
-        if (o->State() & ENGINE_STATE_CURRENT)
+        if (o->State() & kStateCurrent)
             return o;
     for (Node* o : options)
         if (o->Attribute("selected"))
@@ -93,8 +52,8 @@ void SetCurrentOption(Node* select, Node* option)
     for (Node* o : Options(select))
     {
         unsigned bits = o->State();
-        unsigned wanted = o == option ? (bits | ENGINE_STATE_CURRENT | ENGINE_STATE_CHECKED)
-                                      : (bits & ~(ENGINE_STATE_CURRENT | ENGINE_STATE_CHECKED));
+        unsigned wanted = o == option ? (bits | kStateCurrent | kStateChecked)
+                                      : (bits & ~(kStateCurrent | kStateChecked));
         if (wanted != bits)
         {
             o->SetStateBits(wanted);
@@ -102,77 +61,6 @@ void SetCurrentOption(Node* select, Node* option)
         }
     }
     InvalidateStyle(select);
-}
-
-void GetControlValue(const Node* e, EngineValue* value)
-{
-    EngineValueClear(value);
-    if (e->Tag() == "select")
-    {
-        Node* option = CurrentOption(e);
-        if (!option)
-            return;
-        std::wstring text = OptionValue(option);
-        int number;
-        if (ParseInt(text, number))
-            EngineValueIntDataSet(value, number, ENGINE_VALUE_INT, 0);
-        else
-            EngineValueStringDataSet(value, text.c_str(), static_cast<UINT>(text.size()), 0);
-        return;
-    }
-    if (e->Tag() == "input")
-    {
-        std::wstring type = InputType(e);
-        if (type == L"checkbox" || type == L"radio")
-        {
-            EngineValueIntDataSet(value, (e->State() & ENGINE_STATE_CHECKED) ? 1 : 0, ENGINE_VALUE_BOOL, 0);
-            return;
-        }
-        const std::wstring* v = e->Attribute("value");
-        std::wstring text = v ? *v : std::wstring();
-        EngineValueStringDataSet(value, text.c_str(), static_cast<UINT>(text.size()), 0);
-        return;
-    }
-    std::wstring text = InnerText(e);
-    EngineValueStringDataSet(value, text.c_str(), static_cast<UINT>(text.size()), 0);
-}
-
-bool SetControlValue(Node* e, const EngineValue* value)
-{
-    if (e->Tag() == "select")
-    {
-        std::wstring wanted = ValueText(value);
-        for (Node* o : Options(e))
-            if (OptionValue(o) == wanted)
-            {
-                SetCurrentOption(e, o);
-                return true;
-            }
-        return false;
-    }
-    if (e->Tag() == "input")
-    {
-        std::wstring type = InputType(e);
-        if (type == L"checkbox" || type == L"radio")
-        {
-            bool on = (value->data & 0xFFFFFFFFu) != 0;
-            e->SetStateBits(on ? (e->State() | ENGINE_STATE_CHECKED) : (e->State() & ~ENGINE_STATE_CHECKED));
-            InvalidateStyle(e);
-            return true;
-        }
-        e->SetAttribute("value", ValueText(value));
-        return true;
-    }
-    std::wstring text = ValueText(value);
-    e->RemoveAllChildren();
-    if (!text.empty())
-    {
-        Node* t = Node::CreateText(text);
-        e->AppendChild(t);
-        t->Release();
-    }
-    InvalidateStyle(e);
-    return true;
 }
 
 }  // namespace html_engine

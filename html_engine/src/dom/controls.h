@@ -1,11 +1,9 @@
 // Behaviour of the form elements the pages use: a select's options and its current option, and the
-// control value of an element (EngineGetValue/EngineSetValue).
+// windowed element.
 //
 // The window half's drop-down shows Options(select) and marks the chosen one with
 // SetCurrentOption(); the caption shows CurrentOption(select)'s text.
 #pragma once
-
-#include "html_engine/engine.h"
 
 #include <vector>
 
@@ -21,9 +19,5 @@ std::vector<Node*> Options(const Node* select);
 // The option with the current state bit, else the first one marked selected, else the first option.
 Node* CurrentOption(const Node* select);
 void SetCurrentOption(Node* select, Node* option);
-
-// Fills an initialised value record with the element's control value.
-void GetControlValue(const Node* element, EngineValue* value);
-bool SetControlValue(Node* element, const EngineValue* value);
 
 }  // namespace html_engine

@@ -1,9 +1,9 @@
 #include "html_engine/src/dom/node.h"
 
-#include "html_engine/engine.h"
-#include "html_engine/src/css/style.h"
-#include "html_engine/src/document/document.h"
+#include "html_engine/src/base/text.h"
+#include "html_engine/src/dom/element_state.h"
 #include "html_engine/src/dom/names.h"
+#include "html_engine/src/dom/tree_observer.h"
 
 #include <algorithm>
 
@@ -16,19 +16,13 @@ struct ElementExtras
 {
     std::string id;   // UTF-8
     std::vector<std::pair<std::string, std::string>> runtimeStyles;
-    Document* document = nullptr;   // set on a document's root only
+    TreeObserver* observer = nullptr;   // set on a document's root only
 };
 
-// The box comes first, so that it is made before the Node part binds to it.
-struct ElementBox
-{
-    Box storage;
-};
-
-class ElementNode final : public ElementBox, public Node
+class ElementNode final : public Node
 {
 public:
-    explicit ElementNode(const std::string& tag) : Node(false, tag, storage) {}
+    explicit ElementNode(const std::string& tag) : Node(false, tag) {}
     ~ElementNode() { DropChildren(children.begin(), children.end()); }
 
     ChildList children;
@@ -47,19 +41,13 @@ public:
 class TextNode final : public Node
 {
 public:
-    explicit TextNode(std::wstring value) : Node(true, NoTag(), SharedBox()), text(std::move(value)) {}
+    explicit TextNode(std::wstring value) : Node(true, NoTag()), text(std::move(value)) {}
 
     std::wstring text;
 
     static const std::string& NoTag()
     {
         static const std::string none;
-        return none;
-    }
-    // Never written: layout and painting give text nodes no box of their own.
-    static Box& SharedBox()
-    {
-        static Box none;
         return none;
     }
 };
@@ -75,7 +63,7 @@ const ChildList& NoChildren()
 
 }  // namespace
 
-Node::Node(bool isText, const std::string& tag, Box& layoutBox) : isText_(isText), box(layoutBox), tag_(&tag) {}
+Node::Node(bool isText, const std::string& tag) : isText_(isText), tag_(&tag) {}
 
 void Node::DropChildren(Node* const* first, Node* const* last)
 {
@@ -88,10 +76,7 @@ void Node::DropChildren(Node* const* first, Node* const* last)
 
 Node* Node::CreateElement(const std::string& tag)
 {
-    std::string lower = tag;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; });
-    return new ElementNode(InternedName(lower));
+    return new ElementNode(InternedName(AsciiLower(tag)));
 }
 
 Node* Node::CreateText(std::wstring text)
@@ -318,20 +303,20 @@ bool Node::IsAncestorOf(const Node* other) const
     return false;
 }
 
-Document* Node::OwnerDocument() const
+TreeObserver* Node::Observer() const
 {
     const Node* n = this;
     while (n->parent_)
         n = n->parent_;
     const ElementNode* root = AsElement(n);
-    return root && root->extras ? root->extras->document : nullptr;
+    return root && root->extras ? root->extras->observer : nullptr;
 }
 
-void Node::SetDocumentOfRoot(Document* document)
+void Node::SetObserver(TreeObserver* observer)
 {
     if (ElementNode* e = AsElement(this))
-        if (document || e->extras)
-            e->Extras().document = document;
+        if (observer || e->extras)
+            e->Extras().observer = observer;
 }
 
 const std::vector<std::pair<std::string, std::string>>& Node::RuntimeStyles() const
@@ -380,8 +365,8 @@ void InvalidateStyle(Node* node)
     node->styleDirty = true;
     for (Node* p = node->Parent(); p && !p->descendantStyleDirty; p = p->Parent())
         p->descendantStyleDirty = true;
-    if (Document* d = node->OwnerDocument())
-        d->MarkStyleDirty();
+    if (TreeObserver* observer = node->Observer())
+        observer->StyleChanged();
 }
 
 void SetStateAndRestyle(Node* node, unsigned bits)
@@ -390,17 +375,17 @@ void SetStateAndRestyle(Node* node, unsigned bits)
     node->SetStateBits(bits);
     if (!changed)
         return;
-    Document* d = node->OwnerDocument();
-    if (!d || (changed & ENGINE_STATE_DISABLED))
+    TreeObserver* observer = node->Observer();
+    if (!observer || (changed & kStateDisabled))
         InvalidateStyle(node);
     else
-        d->RestyleForState(node);
+        observer->StateChanged(node);
 }
 
 void InvalidateLayout(Node* node)
 {
-    if (Document* d = node->OwnerDocument())
-        d->MarkDirty();
+    if (TreeObserver* observer = node->Observer())
+        observer->LayoutChanged();
 }
 
 static void AppendText(const Node* node, std::wstring& out)

@@ -6,9 +6,8 @@
 // else is used on the thread of the node's window.
 #pragma once
 
-#include "html_engine/src/dom/box.h"
+#include "html_engine/src/base/utf.h"
 #include "html_engine/src/dom/child_list.h"
-#include "html_engine/src/dom/utf.h"
 
 #include <atomic>
 #include <cctype>
@@ -19,8 +18,16 @@
 
 namespace html_engine {
 
-class Document;
-struct ComputedStyle;
+class TreeObserver;
+
+// What later layers keep on an element, named here only: the tree holds them and knows nothing of them.
+struct ComputedStyle;   // its style (css/style.h), shared with like elements
+struct Box;             // its box (layout/box.h)
+// Frees an element's box; defined with the box.
+struct BoxDeleter
+{
+    void operator()(Box* box) const;
+};
 
 // An element or a text node. Elements and text nodes are objects of two kinds behind this one class
 // (node.cpp): a text node holds its text only, an element everything else; what one kind does not hold
@@ -78,9 +85,9 @@ public:
     std::vector<Node*> TakeChildren();         // all children out; their references go to the caller
     bool IsAncestorOf(const Node* other) const;
 
-    // The document of the tree this node is in (via the tree's root); null when detached.
-    Document* OwnerDocument() const;
-    void SetDocumentOfRoot(Document* document);
+    // What is told of the changes of the tree this node is in (held by the tree's root); null when none.
+    TreeObserver* Observer() const;
+    void SetObserver(TreeObserver* observer);   // on a root
 
     // State bits (EngineElementState).
     unsigned State() const { return state_; }
@@ -97,14 +104,15 @@ public:
     void SetStyle(std::shared_ptr<const ComputedStyle> style);
     bool styleDirty = true;         // this node's style (and its subtree's) must be recomputed
     bool descendantStyleDirty = true;
-    bool stateStyleDirty = false;   // only its state bits changed: queued at its document (SetStateAndRestyle)
+    bool stateStyleDirty = false;   // only its state bits changed: its observer was told (SetStateAndRestyle)
 
-    // What layout left here. Text nodes have no box of their own: theirs is one shared empty box that
-    // nothing writes.
-    Box& box;
+    // What layout keeps on an element (layout/box.h reads and makes it); null for text nodes and for
+    // elements layout has not reached.
+    Box* LayoutBox() const { return box_.get(); }
+    void SetLayoutBox(std::unique_ptr<Box, BoxDeleter> box) { box_ = std::move(box); }
 
 protected:
-    Node(bool isText, const std::string& tag, Box& box);
+    Node(bool isText, const std::string& tag);
     ~Node() = default;
     // Releases each child as its parent.
     static void DropChildren(Node* const* first, Node* const* last);
@@ -116,6 +124,7 @@ private:
 
     Node* parent_ = nullptr;
     const std::string* tag_;
+    std::unique_ptr<Box, BoxDeleter> box_;
 };
 
 template <typename F>
@@ -141,7 +150,7 @@ void Node::ForEachClass(F&& f) const
     }
 }
 
-// Marks a node's style dirty and tells its document (if any) that style and layout must be redone.
+// Marks a node's style dirty and tells its tree's observer (if any) that style and layout must be redone.
 void InvalidateStyle(Node* node);
 // Sets an element's state bits and has its style recomputed. A change of the disabled bit restyles the
 // subtree (:disabled matches through ancestors); any other change restyles the element, and its subtree

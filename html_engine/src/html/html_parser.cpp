@@ -1,7 +1,8 @@
 #include "html_engine/src/html/html_parser.h"
 
+#include "html_engine/src/base/text.h"
+#include "html_engine/src/base/utf.h"
 #include "html_engine/src/dom/node.h"
-#include "html_engine/src/dom/utf.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -34,19 +35,6 @@ bool ClosesParagraph(const std::string& tag)
         if (tag == b)
             return true;
     return false;
-}
-
-std::string Narrow(const std::wstring& w)
-{
-    std::string s;
-    s.reserve(w.size());
-    for (wchar_t c : w)
-    {
-        if (c >= L'A' && c <= L'Z')
-            c = c - L'A' + L'a';
-        s.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-    }
-    return s;
 }
 
 int EntityCode(const std::wstring& name)
@@ -165,7 +153,7 @@ private:
         size_t start = pos_;
         while (pos_ < s_.size() && (iswalnum(s_[pos_]) || s_[pos_] == L'-' || s_[pos_] == L'_' || s_[pos_] == L':'))
             ++pos_;
-        std::string tag = Narrow(s_.substr(start, pos_ - start));
+        std::string tag = AsciiLower(AsciiNarrow(s_.substr(start, pos_ - start)));
         std::vector<std::pair<std::string, std::wstring>>& attrs = attrs_;   // kept from tag to tag
         attrs.clear();
         std::wstring classes;
@@ -215,7 +203,7 @@ private:
             while (pos_ < s_.size() && !iswspace(s_[pos_]) && s_[pos_] != L'>' && s_[pos_] != L'=' &&
                    !(s_[pos_] == L'/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == L'>') && s_[pos_] != L'<')
                 ++pos_;
-            std::string name = Narrow(s_.substr(ns, pos_ - ns));
+            std::string name = AsciiLower(AsciiNarrow(s_.substr(ns, pos_ - ns)));
             if (name.empty())
             {
                 ++pos_;
@@ -292,7 +280,7 @@ private:
                     end = s_.find(L"</", end);
                     if (end == std::wstring::npos)
                         break;
-                    if (Narrow(s_.substr(end, close.size())) == Narrow(close))
+                    if (AsciiLower(AsciiNarrow(s_.substr(end, close.size()))) == AsciiLower(AsciiNarrow(close)))
                         break;
                     end += 2;
                 }
@@ -353,7 +341,7 @@ private:
         size_t start = pos_;
         while (pos_ < s_.size() && s_[pos_] != L'>' && !iswspace(s_[pos_]))
             ++pos_;
-        std::string tag = Narrow(s_.substr(start, pos_ - start));
+        std::string tag = AsciiLower(AsciiNarrow(s_.substr(start, pos_ - start)));
         SkipPast(L'>');
         if (tag == "br")
         {

@@ -6,13 +6,13 @@
 namespace html_engine {
 
 class Node;
+class PageResources;
 class Platform;
-class Document;
 
 struct LayoutContext
 {
-    Platform* platform;
-    const Document* document;
+    Platform* platform;                 // text metrics
+    const PageResources* resources;     // the images' sizes
 };
 
 // Lays out the tree under `root` for a viewport; returns the height of the root's margin box.

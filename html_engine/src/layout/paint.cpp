@@ -1,9 +1,9 @@
 #include "html_engine/src/layout/paint.h"
 
 #include "html_engine/src/css/style.h"
-#include "html_engine/src/document/document.h"
-#include "html_engine/src/document/url.h"
 #include "html_engine/src/dom/node.h"
+#include "html_engine/src/layout/box.h"
+#include "html_engine/src/layout/page_resources.h"
 #include "html_engine/src/layout/stacked.h"
 #include "html_engine/src/platform/platform.h"
 
@@ -32,20 +32,20 @@ Rect Intersection(const Rect& a, const Rect& b)
     return Rect{x, y, std::max(0, right - x), std::max(0, bottom - y)};
 }
 
-class DocumentPainter
+class TreePainter
 {
 public:
-    DocumentPainter(Document& d, Painter& p, const Rect& area) : document_(d), painter_(p), clips_{area} {}
+    TreePainter(const PageResources& r, Painter& p, const Rect& area) : resources_(r), painter_(p), clips_{area} {}
 
     void PaintNode(const Node* n, int dy)
     {
-        if (!n->IsElement() || !n->box.laidOut)
+        const Box& b = BoxOf(n);
+        if (!n->IsElement() || !b.laidOut)
             return;
         const ComputedStyle* style = n->Style();
         if (!style)
             return;
         const ComputedStyle& s = *style;
-        const Box& b = n->box;
         const bool visible = s.visibility == Visibility::Visible;
         const bool isInline = s.display == Display::Inline;
         Rect border = Shifted(b.border, dy);
@@ -83,12 +83,13 @@ public:
         for (size_t i = b.stacked ? FirstChildBelow(n, area.y + childDy) : 0; i < children.size(); ++i)
         {
             const Node* c = children[i];
-            const bool boxed = c->IsElement() && c->box.laidOut;
-            if (boxed && b.stacked && c->box.border.y - childDy >= area.bottom())
+            const Box& cb = BoxOf(c);
+            const bool boxed = c->IsElement() && cb.laidOut;
+            if (boxed && b.stacked && cb.border.y - childDy >= area.bottom())
                 break;
             // A child that keeps its content inside its border box paints nothing outside it: one outside
             // the area being painted is skipped whole.
-            if (boxed && c->box.contained && !Intersect(Shifted(c->box.border, childDy), area))
+            if (boxed && cb.contained && !Intersect(Shifted(cb.border, childDy), area))
                 continue;
             PaintNode(c, childDy);
         }
@@ -116,10 +117,7 @@ private:
 
     void PaintImg(const Node* n, const Rect& content)
     {
-        const std::wstring* src = n->Attribute("src");
-        if (!src)
-            return;
-        const Image* image = document_.FindImage(ResolveUrl(document_.BaseUrl(), *src));
+        const Image* image = ImgImage(resources_, n);
         if (!image || content.w <= 0 || content.h <= 0)
             return;
         painter_.DrawImage(*image, Rect{0, 0, image->Width(), image->Height()}, content);
@@ -129,7 +127,7 @@ private:
     {
         if (layer.url.empty() || area.w <= 0 || area.h <= 0)
             return;
-        const Image* image = document_.FindImage(layer.url);
+        const Image* image = resources_.FindImage(layer.url);
         if (!image || image->Width() <= 0 || image->Height() <= 0)
             return;
         const int iw = image->Width(), ih = image->Height();
@@ -167,7 +165,7 @@ private:
         painter_.PopClip();
     }
 
-    Document& document_;
+    const PageResources& resources_;
     Painter& painter_;
     std::vector<Rect> clips_;   // the area being painted, narrowed by each clipping box entered
     std::wstring scratch_;      // the characters of a run cut short
@@ -175,16 +173,9 @@ private:
 
 }  // namespace
 
-void PaintDocument(Document& document, Painter& painter)
+void PaintTree(const Node* root, const PageResources& resources, Painter& painter, const Rect& area)
 {
-    const int all = 1 << 28;
-    PaintDocument(document, painter, Rect{-all, -all, 2 * all, 2 * all});
-}
-
-void PaintDocument(Document& document, Painter& painter, const Rect& area)
-{
-    document.EnsureLayout();
-    DocumentPainter(document, painter, area).PaintNode(document.Root(), 0);
+    TreePainter(resources, painter, area).PaintNode(root, 0);
 }
 
 }  // namespace html_engine

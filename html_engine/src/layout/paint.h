@@ -1,4 +1,4 @@
-// Painting a laid out document through the platform's Painter, in window client coordinates:
+// Painting a laid out tree through the platform's Painter, in window client coordinates:
 // for each rendered element its background colour and image, borders, <img> content, the text of
 // its inline content, its children (clipped and scrolled for scroll containers), then its
 // foreground image. Elements with visibility hidden paint nothing of their own.
@@ -7,14 +7,13 @@
 
 namespace html_engine {
 
-class Document;
+class Node;
+class PageResources;
 class Painter;
 
 struct Rect;
 
-// Lays the document out if needed, then paints it.
-void PaintDocument(Document& document, Painter& painter);
-// The same for the part of the window in area (client coordinates): what lies wholly outside is skipped.
-void PaintDocument(Document& document, Painter& painter, const Rect& area);
+// Paints the part of the window in area (client coordinates): what lies wholly outside is skipped.
+void PaintTree(const Node* root, const PageResources& resources, Painter& painter, const Rect& area);
 
 }  // namespace html_engine

@@ -1,6 +1,6 @@
 #include "html_engine/src/layout/stacked.h"
 
-#include "html_engine/src/dom/node.h"
+#include "html_engine/src/layout/box.h"
 
 namespace html_engine {
 
@@ -13,11 +13,11 @@ size_t FirstChildBelow(const Node* parent, int y)
         const size_t middle = low + (high - low) / 2;
         // The first laid out element at or after the middle: text and elements not rendered have no box.
         size_t probe = middle;
-        while (probe < high && !(children[probe]->IsElement() && children[probe]->box.laidOut))
+        while (probe < high && !(children[probe]->IsElement() && BoxOf(children[probe]).laidOut))
             ++probe;
         if (probe == high)
             high = middle;
-        else if (children[probe]->box.border.bottom() <= y)
+        else if (BoxOf(children[probe]).border.bottom() <= y)
             low = probe + 1;
         else
             high = middle;

@@ -1,6 +1,4 @@
-#include "html_engine/src/platform/platform.h"
-
-#include <mutex>
+#include "html_engine/src/platform/fixed_metrics.h"
 
 namespace html_engine {
 
@@ -17,20 +15,6 @@ private:
     int w_, h_;
 };
 
-// The default platform's slot is never destroyed: the engine may be stopped from a destructor that runs
-// at process exit, after the file-scope objects are gone.
-struct PlatformSlot
-{
-    std::mutex lock;
-    std::shared_ptr<Platform> platform;
-};
-
-PlatformSlot& Slot()
-{
-    static auto* slot = new PlatformSlot;
-    return *slot;
-}
-
 }  // namespace
 
 FontMetrics FixedMetricsPlatform::Metrics(const FontSpec& font)
@@ -43,13 +27,13 @@ FontMetrics FixedMetricsPlatform::Metrics(const FontSpec& font)
 
 int FixedMetricsPlatform::TextWidth(const FontSpec& font, const wchar_t*, size_t length)
 {
-    int perChar = font.size * widthPercent_ / 100;
+    int perChar = font.size / 2;
     if (perChar < 1)
         perChar = 1;
     return static_cast<int>(length) * perChar;
 }
 
-void FixedMetricsPlatform::AddFont(const std::wstring& family, const uint8_t*, size_t) { fonts_.push_back(family); }
+void FixedMetricsPlatform::AddFont(const std::wstring&, const uint8_t*, size_t) {}
 
 std::shared_ptr<Image> FixedMetricsPlatform::DecodeImage(const uint8_t* data, size_t size)
 {
@@ -64,26 +48,6 @@ std::shared_ptr<Image> FixedMetricsPlatform::DecodeImage(const uint8_t* data, si
                                 (uint32_t(data[at + 2]) << 8) | uint32_t(data[at + 3]));
     };
     return std::make_shared<FixedImage>(be32(16), be32(20));
-}
-
-void SetDefaultPlatform(std::shared_ptr<Platform> platform)
-{
-    PlatformSlot& slot = Slot();
-    std::shared_ptr<Platform> old;
-    {
-        std::lock_guard<std::mutex> lock(slot.lock);
-        old = std::move(slot.platform);
-        slot.platform = std::move(platform);
-    }
-}
-
-std::shared_ptr<Platform> DefaultPlatform()
-{
-    PlatformSlot& slot = Slot();
-    std::lock_guard<std::mutex> lock(slot.lock);
-    if (!slot.platform)
-        slot.platform = std::make_shared<FixedMetricsPlatform>();
-    return slot.platform;
 }
 
 }  // namespace html_engine

@@ -1,11 +1,12 @@
-// The engine's one seam to the platform: fonts, text measurement, image decoding and drawing.
+// The engine's one seam to the platform: fonts, text measurement, image decoding and drawing, and the
+// value types they take (rectangles, colours, font descriptions).
 //
-// The window half implements Platform (GDI metrics, AddFontMemResourceEx fonts, WIC images)
-// and Painter (GDI drawing on an HDC), registers the platform with SetDefaultPlatform() at engine start,
-// and paints a document with PaintDocument() (html_engine/src/layout/paint.h). Everything here is in
-// pixels; coordinates of Painter calls are window client coordinates (scrolling already applied).
-// Layout calls only TextWidth/FontMetrics; it never draws. Without a registered platform the engine
-// uses FixedMetricsPlatform (headless: fixed character widths), which tests use too.
+// The window half implements Platform (GDI metrics, AddFontMemResourceEx fonts, WIC images) and Painter
+// (GDI drawing on an HDC), and makes its platform the one new pages use at engine start
+// (api/default_platform.h). Everything here is in pixels; coordinates of Painter calls are window client
+// coordinates (scrolling already applied). Layout calls only TextWidth/Metrics; it never draws. Without
+// the window half's platform, pages use FixedMetricsPlatform (platform/fixed_metrics.h: fixed character
+// widths), as the tests do.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,13 @@
 
 namespace html_engine {
 
-struct Rect;
+struct Rect
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    int right() const { return x + w; }
+    int bottom() const { return y + h; }
+    bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+};
 
 struct Color
 {
@@ -66,7 +73,8 @@ public:
     virtual std::shared_ptr<Image> DecodeImage(const uint8_t* data, size_t size) = 0;
 };
 
-// Drawing, called by PaintDocument in painting order (backgrounds, borders, images, text, children).
+// Drawing, called by painting (layout/paint.h) in painting order (backgrounds, borders, images, text,
+// children).
 class Painter
 {
 public:
@@ -80,27 +88,5 @@ public:
     virtual void PushClip(const Rect& rect) = 0;
     virtual void PopClip() = 0;
 };
-
-// Headless metrics: every character is `charWidth` x font size * widthPercent / 100 (at least 1),
-// ascent 80% and descent 20% of the font size (rounded; sum = size). PNG images report the size in
-// their header; anything else decodes to nothing.
-class FixedMetricsPlatform : public Platform
-{
-public:
-    explicit FixedMetricsPlatform(int widthPercent = 50) : widthPercent_(widthPercent) {}
-    FontMetrics Metrics(const FontSpec& font) override;
-    int TextWidth(const FontSpec& font, const wchar_t* text, size_t length) override;
-    void AddFont(const std::wstring& family, const uint8_t* data, size_t size) override;
-    std::shared_ptr<Image> DecodeImage(const uint8_t* data, size_t size) override;
-    const std::vector<std::wstring>& AddedFonts() const { return fonts_; }
-
-private:
-    int widthPercent_;
-    std::vector<std::wstring> fonts_;
-};
-
-// The platform new documents use (the window half sets the GDI one at engine start).
-void SetDefaultPlatform(std::shared_ptr<Platform> platform);
-std::shared_ptr<Platform> DefaultPlatform();
 
 }  // namespace html_engine

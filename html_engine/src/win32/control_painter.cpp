@@ -2,6 +2,7 @@
 
 #include "html_engine/engine.h"
 #include "html_engine/src/css/style.h"
+#include "html_engine/src/layout/box.h"
 #include "html_engine/src/win32/controls.h"
 #include "html_engine/src/win32/gdi_painter.h"
 
@@ -23,9 +24,9 @@ const DecodedImage* ImageOf(Document& document, const std::wstring& url)
 void PaintDropDown(Document& document, Node* select, GdiCanvas& canvas, GdiPlatform& platform)
 {
     const ComputedStyle* style = select->Style();
-    if (!style || !select->box.laidOut || style->IsHidden())
+    const Box& box = BoxOf(select);
+    if (!style || !box.laidOut || style->IsHidden())
         return;
-    const Box& box = select->box;
     const Rect border = document.ClientRect(select);
     const RECT padding{border.x + box.borderLeft, border.y + box.borderTop, border.x + border.w - box.borderRight,
                        border.y + border.h - box.borderBottom};
@@ -118,13 +119,14 @@ void ControlIndex::Refresh(Document& document)
 
 void ControlIndex::Collect(Node* node)
 {
-    if (!node->IsElement() || !node->box.laidOut)
+    const Box& box = BoxOf(node);
+    if (!node->IsElement() || !box.laidOut)
         return;
     if (DropDownOf(node) == node) {
         dropDowns_.push_back(node);
         return;   // its options are drawn by the list
     }
-    if (node->box.scrolls)
+    if (box.scrolls)
         scrollers_.push_back(node);
     for (Node* child : node->Children())
         Collect(child);

@@ -2,6 +2,7 @@
 
 #include "html_engine/engine.h"
 #include "html_engine/src/css/style.h"
+#include "html_engine/src/layout/box.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,7 +77,8 @@ Node* DropDownOf(Node* node)
 Node* ScrollContainerOf(Node* node)
 {
     for (Node* n = node; n; n = n->Parent()) {
-        if (n->IsElement() && n->box.laidOut && n->box.scrolls && n->box.contentHeight > n->box.paddingBox().h)
+        const Box& box = BoxOf(n);
+        if (n->IsElement() && box.laidOut && box.scrolls && box.contentHeight > box.paddingBox().h)
             return n;
     }
     return nullptr;
@@ -174,9 +176,11 @@ std::wstring OptionText(const Node* option)
 ScrollBar ScrollBarOf(Document& document, Node* container)
 {
     ScrollBar bar;
-    if (!container || !container->box.laidOut || !container->box.scrolls)
+    if (!container)
         return bar;
-    const Box& box = container->box;
+    const Box& box = BoxOf(container);
+    if (!box.laidOut || !box.scrolls)
+        return bar;
     const Rect border = document.ClientRect(container);
     const int padLeft = border.x + box.borderLeft, padTop = border.y + box.borderTop;
     const int padWidth = border.w - box.borderLeft - box.borderRight;

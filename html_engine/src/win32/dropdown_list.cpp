@@ -14,16 +14,9 @@
 namespace html_engine {
 namespace win32 {
 
-const wchar_t kDropDownListClass[] = L"HtmlEngine::DropDownList";
-
 namespace {
 
-GdiPlatform& Platform()
-{
-    static GdiPlatform fallback;
-    auto platform = std::dynamic_pointer_cast<GdiPlatform>(DefaultPlatform());
-    return platform ? *platform : fallback;
-}
+const wchar_t kDropDownListClass[] = L"HtmlEngine::DropDownList";
 
 const int kBorder = 1;
 
@@ -63,7 +56,7 @@ DropDownList::DropDownList(PageWindow& owner, Node* select) : owner_(owner), sel
 
     const ComputedStyle* optionStyle = options_.front()->Style();
     const ComputedStyle& rowStyle = optionStyle ? *optionStyle : *style;
-    const FontMetrics metrics = Platform().Metrics(rowStyle.font);
+    const FontMetrics metrics = ProcessGdiPlatform().Metrics(rowStyle.font);
     rowHeight_ = rowStyle.LineHeightPx(metrics.Height()) + rowStyle.padding[0].Resolve(0) +
                  rowStyle.padding[2].Resolve(0);
     rowHeight_ = std::max(rowHeight_, 8);
@@ -280,10 +273,10 @@ void DropDownList::Paint()
                 continue;
             if (style->backgroundColor.Visible())
                 canvas.FillRect(row, ToColorRef(style->backgroundColor));
-            const FontMetrics metrics = Platform().Metrics(style->font);
+            const FontMetrics metrics = ProcessGdiPlatform().Metrics(style->font);
             const int textY = y + std::max(0, rowHeight_ - metrics.Height()) / 2;
             canvas.Text(row.left + style->padding[3].Resolve(0), textY, OptionText(options_[i].Get()),
-                        Platform().Font(style->font), ToColorRef(style->color));
+                        ProcessGdiPlatform().Font(style->font), ToColorRef(style->color));
         }
         canvas.PopClip();
     }

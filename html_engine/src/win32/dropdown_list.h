@@ -15,7 +15,6 @@ namespace win32 {
 
 class PageWindow;
 
-extern const wchar_t kDropDownListClass[];
 // Registers the pop-up's window class for a module instance (idempotent).
 bool RegisterDropDownListClass(HINSTANCE instance);
 void UnregisterDropDownListClass(HINSTANCE instance);
@@ -30,8 +29,6 @@ public:
 
     bool IsOpen() const { return popup_ != nullptr; }
     Node* Select() const { return select_.Get(); }
-    HWND Hwnd() const { return popup_; }
-    int Highlighted() const { return highlighted_; }
 
     // Keys forwarded by the page window; true when the key was used.
     bool OnKey(UINT key);

@@ -26,7 +26,7 @@ void ElementBehaviors::Update(WindowState& state)
 
     std::vector<Handler> gone;
     for (auto it = handlers_.begin(); it != handlers_.end();) {
-        if (it->element->OwnerDocument() == document) {
+        if (OwnerDocument(it->element.Get()) == document) {
             ++it;
             continue;
         }
@@ -47,7 +47,7 @@ void ElementBehaviors::Update(WindowState& state)
         if (state.document.get() != document)
             return;
         Node* node = change.node;
-        if (node->OwnerDocument() != document)
+        if (OwnerDocument(node) != document)
             continue;   // gone again: nothing to attach
         const std::string now = BehaviorOf(node);
         if (now == change.from)
@@ -61,7 +61,7 @@ void ElementBehaviors::Update(WindowState& state)
             record.oldName = change.from.c_str();
             record.newName = now.c_str();
             state.Notify(&record.header);
-            if (state.document.get() != document || node->OwnerDocument() != document)
+            if (state.document.get() != document || OwnerDocument(node) != document)
                 continue;
         }
         if (IsHostBehavior(now) && !IsAttached(node))
@@ -80,7 +80,7 @@ void ElementBehaviors::Attach(WindowState& state, Node* node, const std::string&
     state.Notify(&record.header);
     if (!record.elementProc)
         return;   // not the host's either: the element goes without
-    if (state.document.get() != document || node->OwnerDocument() != document || IsAttached(node))
+    if (state.document.get() != document || OwnerDocument(node) != document || IsAttached(node))
         return;   // the page changed while the host answered
     const Handler handler{ElementRef(node), name, record.elementProc, record.elementTag, record.elementEvents};
     handlers_.push_back(handler);

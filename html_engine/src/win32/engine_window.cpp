@@ -1,7 +1,7 @@
 // The window operations of the engine's window half: start and stop for a module instance, the window
 // procedure and the immediate update.
 #include "html_engine/engine.h"
-#include "html_engine/src/platform/platform.h"
+#include "html_engine/src/api/default_platform.h"
 #include "html_engine/src/win32/dropdown_list.h"
 #include "html_engine/src/win32/font_registry.h"
 #include "html_engine/src/win32/gdi_platform.h"

@@ -14,11 +14,6 @@ FontRegistry& FontRegistry::Instance()
     return *registry;
 }
 
-FontRegistry::~FontRegistry()
-{
-    Clear();
-}
-
 std::wstring FontRegistry::LoadMemoryFont(const uint8_t* data, size_t size)
 {
     if (!data || size == 0 || size > 0x7FFFFFFF)

@@ -48,7 +48,6 @@ public:
 
 private:
     FontRegistry() = default;
-    ~FontRegistry();
 
     struct LoadedFont
     {

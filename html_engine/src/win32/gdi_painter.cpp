@@ -7,7 +7,6 @@
 
 #include "html_engine/src/win32/gdi_painter.h"
 
-#include "html_engine/src/dom/box.h"
 #include "html_engine/src/win32/gdi_canvas.h"
 #include "html_engine/src/win32/gdi_handles.h"
 

@@ -1,19 +1,12 @@
 #include "html_engine/src/win32/gdi_platform.h"
 
+#include "html_engine/src/api/default_platform.h"
+#include "html_engine/src/base/text.h"
 #include "html_engine/src/win32/font_registry.h"
-
-#include <cwctype>
 
 namespace html_engine {
 namespace win32 {
 namespace {
-
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = wchar_t(std::towlower(c));
-    return text;
-}
 
 // A memory DC of the calling thread for measuring, with the font last selected kept selected.
 class MeasuringDc
@@ -61,7 +54,7 @@ int CALLBACK FoundFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM foun
 
 bool GdiPlatform::Installed(const std::wstring& family)
 {
-    const std::wstring key = Lower(family);
+    const std::wstring key = AsciiLower(family);
     auto known = installed_.find(key);
     if (known != installed_.end())
         return known->second;
@@ -80,7 +73,7 @@ std::wstring GdiPlatform::FaceFor(const FontSpec& font)
 {
     std::lock_guard<std::mutex> guard(lock_);
     for (const std::wstring& family : font.families) {
-        auto page = pageFonts_.find(Lower(family));
+        auto page = pageFonts_.find(AsciiLower(family));
         if (page != pageFonts_.end())
             return page->second;
         if (Installed(family))
@@ -160,7 +153,7 @@ void GdiPlatform::AddFont(const std::wstring& family, const uint8_t* data, size_
     if (face.empty())
         return;
     std::lock_guard<std::mutex> guard(lock_);
-    pageFonts_[Lower(family)] = face;
+    pageFonts_[AsciiLower(family)] = face;
 }
 
 std::shared_ptr<Image> GdiPlatform::DecodeImage(const uint8_t* data, size_t size)
@@ -169,6 +162,13 @@ std::shared_ptr<Image> GdiPlatform::DecodeImage(const uint8_t* data, size_t size
     if (!decoded)
         return nullptr;
     return std::make_shared<GdiImage>(std::move(decoded));
+}
+
+GdiPlatform& ProcessGdiPlatform()
+{
+    static GdiPlatform fallback;
+    auto platform = std::dynamic_pointer_cast<GdiPlatform>(DefaultPlatform());
+    return platform ? *platform : fallback;
 }
 
 }  // namespace win32

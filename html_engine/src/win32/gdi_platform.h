@@ -59,5 +59,9 @@ private:
     std::map<std::pair<HFONT, unsigned>, std::unique_ptr<WidthBlock>> widths_;   // (font, char >> 8)
 };
 
+// The GDI platform the engine started with (api/default_platform.h); one of this module's own when the
+// engine was not started, so that a page can be painted all the same.
+GdiPlatform& ProcessGdiPlatform();
+
 }  // namespace win32
 }  // namespace html_engine

@@ -1,7 +1,7 @@
 #include "html_engine/src/win32/page_window.h"
 
 #include "html_engine/src/css/style.h"
-#include "html_engine/src/layout/paint.h"
+#include "html_engine/src/layout/box.h"
 #include "html_engine/src/win32/controls.h"
 #include "html_engine/src/win32/dropdown_list.h"
 #include "html_engine/src/win32/gdi_canvas.h"
@@ -11,26 +11,10 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 
 namespace html_engine {
 namespace win32 {
 namespace {
-
-std::mutex g_pagesLock;
-std::map<HWND, std::shared_ptr<PageWindow>>& Pages()
-{
-    static auto* pages = new std::map<HWND, std::shared_ptr<PageWindow>>;   // never destroyed: used at exit
-    return *pages;
-}
-
-GdiPlatform& Platform()
-{
-    static GdiPlatform fallback;
-    auto platform = std::dynamic_pointer_cast<GdiPlatform>(DefaultPlatform());
-    return platform ? *platform : fallback;
-}
 
 UINT ButtonState(WPARAM keys)
 {
@@ -71,30 +55,23 @@ UINT UpdateMessage()
 
 }  // namespace
 
-PageWindow::PageWindow(HWND window) : hwnd_(window), behaviors_(window), windowed_(window)
-{
-    if (auto state = GetOrCreateWindowState(window)) {
-        // The state forgets this callback when the window goes (OnDestroy), before this object does.
-        state->onInvalidate = [this]() { OnDocumentChanged(); };
-    }
-}
+PageWindow::PageWindow(HWND window) : hwnd_(window), behaviors_(window), windowed_(window) {}
 
 PageWindow::~PageWindow() = default;
 
 std::shared_ptr<PageWindow> PageWindow::Find(HWND window)
 {
-    std::lock_guard<std::mutex> guard(g_pagesLock);
-    auto found = Pages().find(window);
-    return found == Pages().end() ? nullptr : found->second;
+    std::shared_ptr<WindowState> state = FindWindowState(window);
+    return state ? std::dynamic_pointer_cast<PageWindow>(state->Half()) : nullptr;
 }
 
 std::shared_ptr<PageWindow> PageWindow::FindOrCreate(HWND window)
 {
-    std::lock_guard<std::mutex> guard(g_pagesLock);
-    auto& slot = Pages()[window];
-    if (!slot)
-        slot = std::make_shared<PageWindow>(window);
-    return slot;
+    std::shared_ptr<WindowState> state = GetOrCreateWindowState(window);
+    std::shared_ptr<WindowHalf> half = state->Half();
+    if (!half)
+        half = state->KeepHalf(std::make_shared<PageWindow>(window));
+    return std::dynamic_pointer_cast<PageWindow>(half);
 }
 
 std::shared_ptr<WindowState> PageWindow::State() const
@@ -215,16 +192,16 @@ void PageWindow::PaintInto(HDC dc, const RECT& area)
     if (document) {
         document->EnsureLayout();
         {
-            std::unique_ptr<Painter> painter = MakeGdiPainter(dc, Platform());
+            std::unique_ptr<Painter> painter = MakeGdiPainter(dc, ProcessGdiPlatform());
             const Rect dirty{int(area.left), int(area.top), int(area.right - area.left), int(area.bottom - area.top)};
             painter->PushClip(dirty);
-            PaintDocument(*document, *painter, dirty);
+            document->Paint(*painter, dirty);
             painter->PopClip();
         }
         ScrollBarLook look;
         look.pressedThumbOf = thumbDrag_.Get();
         look.hoveredThumbOf = thumbHover_.Get();
-        PaintControls(*document, controls_, canvas, Platform(), look);
+        PaintControls(*document, controls_, canvas, ProcessGdiPlatform(), look);
     }
     canvas.PopClip();
 }
@@ -261,8 +238,10 @@ void PageWindow::UpdateNow()
     UpdateWindow(hwnd_);
 }
 
-void PageWindow::OnDocumentChanged()
+void PageWindow::PageChanged()
 {
+    if (scrolling_)
+        return;   // ScrollTo repaints the container only
     InvalidateRect(hwnd_, nullptr, FALSE);
     if (!updatePosted_ && !destroyed_)
         updatePosted_ = PostMessageW(hwnd_, UpdateMessage(), 0, 0) != FALSE;
@@ -583,7 +562,7 @@ bool PageWindow::OnWheel(POINT screen, int delta, WPARAM keys)
 
 void PageWindow::ScrollBy(Node* container, int delta)
 {
-    ScrollTo(container, container->box.scrollY + delta);
+    ScrollTo(container, BoxOf(container).scrollY + delta);
 }
 
 void PageWindow::ScrollTo(Node* container, int offset)
@@ -591,13 +570,12 @@ void PageWindow::ScrollTo(Node* container, int offset)
     auto state = State();
     if (!state || !state->document)
         return;
-    const int before = container->box.scrollY;
+    const int before = BoxOf(container).scrollY;
     // Only the container needs repainting: the document's whole-window invalidation is held back.
-    std::function<void()> invalidate = std::move(state->onInvalidate);
-    state->onInvalidate = nullptr;
+    scrolling_ = true;
     state->document->SetScroll(container, offset);
-    state->onInvalidate = std::move(invalidate);
-    if (container->box.scrollY != before) {
+    scrolling_ = false;
+    if (BoxOf(container).scrollY != before) {
         InvalidateNode(container);
         windowed_.Place(*state->document);
     }
@@ -716,7 +694,6 @@ void PageWindow::OnDestroy()
         // No callback after this: the window's engine state (document, callbacks) goes now.
         state->eventProc = nullptr;
         state->notify = nullptr;
-        state->onInvalidate = nullptr;
     }
     destroyed_ = true;
     hover_.Reset();
@@ -727,17 +704,9 @@ void PageWindow::OnDestroy()
     thumbDrag_.Reset();
     thumbHover_.Reset();
     controls_.Forget();
+    // The state goes with the window, and with it its hold on this object: the dispatch that got here
+    // holds it until it returns.
     RemoveWindowState(hwnd_);
-    std::shared_ptr<PageWindow> self;
-    {
-        std::lock_guard<std::mutex> guard(g_pagesLock);
-        auto found = Pages().find(hwnd_);
-        if (found != Pages().end() && found->second.get() == this) {
-            self = std::move(found->second);
-            Pages().erase(found);
-        }
-    }
-    // `self` keeps this object alive until the dispatch that got here returns.
 }
 
 }  // namespace win32

@@ -1,7 +1,7 @@
 // The window half of one engine window: painting (double-buffered), the mouse, the wheel and the keys,
 // the page's controls (buttons, drop-down lists, scroll containers), and what the host gives elements
-// (windows of windowed elements, behaviours). One object per window, used only on the window's thread;
-// the registry that finds it by handle is locked.
+// (windows of windowed elements, behaviours). Kept on the window's state (api/window_state.h) and used
+// only on the window's thread.
 //
 // Updates: when the document changes, the window posts itself an update message; that message, a paint
 // and EngineUpdateWindow, whichever comes first, bring the host's behaviours and windows up to date and,
@@ -26,11 +26,11 @@ namespace win32 {
 
 class DropDownList;
 
-class PageWindow : public std::enable_shared_from_this<PageWindow>
+class PageWindow : public WindowHalf, public std::enable_shared_from_this<PageWindow>
 {
 public:
     explicit PageWindow(HWND window);
-    ~PageWindow();
+    ~PageWindow() override;
     PageWindow(const PageWindow&) = delete;
     PageWindow& operator=(const PageWindow&) = delete;
 
@@ -47,6 +47,9 @@ public:
     HWND Hwnd() const { return hwnd_; }
     bool Destroyed() const { return destroyed_; }
 
+    // The page changed: the window is repainted and an update is posted.
+    void PageChanged() override;
+
     // Used by the drop-down list.
     void ChooseOption(Node* select, int index);
     void ListClosed();
@@ -56,7 +59,6 @@ private:
     Document* Doc() const;
 
     void Paint();
-    void OnDocumentChanged();
     void UpdateElements();
     void OnMouseMove(POINT at, WPARAM keys);
     void OnButtonDown(POINT at, WPARAM keys, UINT button);
@@ -98,6 +100,7 @@ private:
     ElementBehaviors behaviors_;
     WindowedElements windowed_;
     bool updatePosted_ = false;
+    bool scrolling_ = false;                // inside ScrollTo: the page's own repaint request is not needed
     bool updating_ = false;                 // inside UpdateElements
     bool updateAgain_ = false;              // an update was asked for meanwhile
 };

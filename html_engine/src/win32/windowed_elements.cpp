@@ -1,6 +1,7 @@
 #include "html_engine/src/win32/windowed_elements.h"
 
 #include "html_engine/src/css/style.h"
+#include "html_engine/src/layout/box.h"
 
 #include <algorithm>
 
@@ -24,9 +25,9 @@ Placement PlacementOf(Document& document, HWND page, const Node* node)
     Placement placement;
     const ComputedStyle* style = node->Style();
     const Rect border = document.ClientRect(node);   // lays the page out first when it must
-    if (!node->box.laidOut || !style || style->visibility != Visibility::Visible)
+    if (!BoxOf(node).laidOut || !style || style->visibility != Visibility::Visible)
         return placement;
-    const Box& b = node->box;
+    const Box& b = BoxOf(node);
     const RECT box{border.x + b.borderLeft + b.paddingLeft, border.y + b.borderTop + b.paddingTop,
                    border.right() - b.borderRight - b.paddingRight, border.bottom() - b.borderBottom - b.paddingBottom};
     RECT client{};
@@ -35,11 +36,12 @@ Placement PlacementOf(Document& document, HWND page, const Node* node)
     if (!IntersectRect(&visible, &box, &client))
         return placement;
     for (const Node* a = node->Parent(); a; a = a->Parent()) {
-        if (!a->box.clips)
+        const Box& clip = BoxOf(a);
+        if (!clip.clips)
             continue;
         const Rect outer = document.ClientRect(a);
-        const RECT padding{outer.x + a->box.borderLeft, outer.y + a->box.borderTop,
-                           outer.right() - a->box.borderRight, outer.bottom() - a->box.borderBottom};
+        const RECT padding{outer.x + clip.borderLeft, outer.y + clip.borderTop, outer.right() - clip.borderRight,
+                           outer.bottom() - clip.borderBottom};
         if (!IntersectRect(&visible, &visible, &padding))
             return placement;
     }
@@ -77,7 +79,7 @@ void WindowedElements::Update(WindowState& state)
 
     std::vector<Entry> gone;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->element->OwnerDocument() == document) {
+        if (OwnerDocument(it->element.Get()) == document) {
             ++it;
             continue;
         }
@@ -95,7 +97,7 @@ void WindowedElements::Update(WindowState& state)
         node->Release();
     }
     for (const ElementRef& node : entered) {
-        if (node->OwnerDocument() != document || IsTracked(node.Get()))
+        if (OwnerDocument(node.Get()) != document || IsTracked(node.Get()))
             continue;
         Entry entry;
         entry.element = node;

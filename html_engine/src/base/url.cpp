@@ -1,4 +1,4 @@
-#include "html_engine/src/document/url.h"
+#include "html_engine/src/base/url.h"
 
 #include <vector>
 

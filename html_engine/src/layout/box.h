@@ -1,7 +1,12 @@
 // Geometry that layout leaves on each element, read by painting, hit testing and the window half.
 // All rectangles are in document coordinates (before scrolling): subtract the scroll offsets of the
 // scrolling ancestors (Box::scrollY) to get window client coordinates.
+//
+// An element holds its box (Node::LayoutBox), made when layout first reaches it and freed with it.
 #pragma once
+
+#include "html_engine/src/dom/node.h"
+#include "html_engine/src/platform/platform.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,17 +15,6 @@
 #include <vector>
 
 namespace html_engine {
-
-class Node;
-
-struct Rect
-{
-    int x = 0, y = 0, w = 0, h = 0;
-    int right() const { return x + w; }
-    int bottom() const { return y + h; }
-    bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
-    bool operator==(const Rect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
-};
 
 // One piece of text on one line; its font and colour are those of `style` (the element the text
 // belongs to, an inline element or the block itself). The characters are read from the text node they
@@ -43,7 +37,7 @@ struct TextRun
     std::wstring_view View(std::wstring& scratch) const;
 };
 
-// Kept for every element: its members are ordered so that the box packs tightly.
+// Kept for every element layout reached: its members are ordered so that the box packs tightly.
 struct Box
 {
     Rect border;                  // border box
@@ -74,5 +68,18 @@ struct Box
                 p.h - paddingTop - paddingBottom};
     }
 };
+
+// The box of a node as layout left it: an element's own, else an empty one (not laid out), for a text
+// node and for an element that layout has not reached.
+inline const Box& BoxOf(const Node* node)
+{
+    static const Box none;
+    const Box* box = node->LayoutBox();
+    return box ? *box : none;
+}
+
+// An element's own box for layout to write, made when it has none. A text node has no box of its own:
+// it gets an empty one that nothing writes.
+Box& MutableBoxOf(Node* node);
 
 }  // namespace html_engine

@@ -1,6 +1,4 @@
-#include "html_engine/src/dom/box.h"
-
-#include "html_engine/src/dom/node.h"
+#include "html_engine/src/layout/box.h"
 
 namespace html_engine {
 
@@ -20,6 +18,23 @@ std::wstring_view Characters(const TextRun& run)
 }
 
 }  // namespace
+
+void BoxDeleter::operator()(Box* box) const
+{
+    delete box;
+}
+
+Box& MutableBoxOf(Node* node)
+{
+    if (node->IsText())
+    {
+        static Box none;
+        return none;
+    }
+    if (!node->LayoutBox())
+        node->SetLayoutBox(std::unique_ptr<Box, BoxDeleter>(new Box));
+    return *node->LayoutBox();
+}
 
 std::wstring TextRun::Text() const
 {

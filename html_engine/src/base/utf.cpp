@@ -1,4 +1,4 @@
-#include "html_engine/src/dom/utf.h"
+#include "html_engine/src/base/utf.h"
 
 namespace html_engine {
 

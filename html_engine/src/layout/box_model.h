@@ -1,0 +1,69 @@
+// What kind of box a node makes in its parent's flow and the sizes of a box's edges, as every part of
+// layout reads them, and the two changes to laid out subtrees that the parts share.
+#pragma once
+
+#include "html_engine/src/css/style.h"
+#include "html_engine/src/dom/node.h"
+
+namespace html_engine {
+
+// The node's style; the initial one for a node not styled (a text node).
+inline const ComputedStyle& StyleOf(const Node* n)
+{
+    static const ComputedStyle kDefault;
+    const ComputedStyle* s = n->Style();
+    return s ? *s : kDefault;
+}
+
+// Not rendered: display none or visibility collapse.
+inline bool IsHiddenElement(const Node* n) { return n->IsElement() && StyleOf(n).IsHidden(); }
+
+// Absolutely or fixed positioned: out of its parent's flow.
+inline bool IsOutOfFlow(const Node* n) { return n->IsElement() && StyleOf(n).IsOutOfFlow(); }
+
+// An inline-block with an auto side margin takes a line of its own and is centred by its margins.
+inline bool IsCentredAtom(const ComputedStyle& s)
+{
+    return s.display == Display::InlineBlock && (s.margin[1].IsAuto() || s.margin[3].IsAuto());
+}
+
+// Placed on lines: text, inline elements, and inline-blocks that are not centred.
+inline bool IsInlineLevel(const Node* n)
+{
+    if (n->IsText())
+        return true;
+    const ComputedStyle& s = StyleOf(n);
+    return s.IsInlineLevel() && !IsCentredAtom(s);
+}
+
+// An inline-block: laid out as a block, placed on a line as one piece.
+inline bool IsAtom(const Node* n) { return n->IsElement() && StyleOf(n).display == Display::InlineBlock; }
+
+// Margins, border widths and paddings in pixels (top, right, bottom, left).
+struct Edges
+{
+    int margin[4] = {0, 0, 0, 0};
+    int border[4] = {0, 0, 0, 0};
+    int padding[4] = {0, 0, 0, 0};
+    int Horizontal() const { return border[1] + border[3] + padding[1] + padding[3]; }
+    int Vertical() const { return border[0] + border[2] + padding[0] + padding[2]; }
+};
+
+// The edges of a style against a reference width (for percentages); border widths and paddings within
+// what a box keeps (Box::kMaxEdge).
+Edges ResolveEdges(const ComputedStyle& s, int reference);
+
+// The narrowest and the widest a box or its content can be laid out without overflow.
+struct Intrinsic
+{
+    int min = 0;
+    int max = 0;
+};
+
+// The subtree is not rendered: its boxes are marked not laid out and lose their text runs.
+void MarkNotLaidOut(Node* n);
+
+// Moves a laid out subtree: its boxes and their text runs.
+void Translate(Node* n, int dx, int dy);
+
+}  // namespace html_engine

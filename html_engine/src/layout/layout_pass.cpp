@@ -1,0 +1,36 @@
+#include "html_engine/src/layout/layout_pass.h"
+
+#include "html_engine/src/layout/page_resources.h"
+#include "html_engine/src/platform/platform.h"
+
+#include <algorithm>
+
+namespace html_engine {
+
+LayoutPass::LayoutPass(const LayoutContext& context, int viewportWidth, int viewportHeight)
+    : platform(*context.platform), blocks(*this), lines(*this), positioned(*this), widths(*this),
+      resources_(*context.resources), viewportWidth_(viewportWidth), viewportHeight_(viewportHeight)
+{
+}
+
+int LayoutPass::Run(Node* root)
+{
+    positioned.BeginContainingBlock();
+    int height = blocks.Layout(root, 0, 0, viewportWidth_, -1, viewportHeight_ > 0 ? viewportHeight_ : -1);
+    positioned.EndContainingBlock(Rect{0, 0, viewportWidth_, std::max(viewportHeight_, height)});
+    return height;
+}
+
+// ----- metrics -----
+int LayoutPass::TextWidth(const FontSpec& f, const std::wstring& t)
+{
+    return t.empty() ? 0 : platform.TextWidth(f, t.data(), t.size());
+}
+
+std::pair<int, int> LayoutPass::ImageSize(const Node* img) const
+{
+    const Image* image = ImgImage(resources_, img);
+    return image ? std::make_pair(image->Width(), image->Height()) : std::make_pair(0, 0);
+}
+
+}  // namespace html_engine
