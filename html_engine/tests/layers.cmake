@@ -1,9 +1,12 @@
-# The engine's layers, each of which includes only itself and the layers before it (and only the
-# interface's layers include the public header). Run as a test: cmake -DENGINE_DIR=<html_engine> -P layers.cmake
+# The engine's layers, each of which includes only itself and the layers before it. Only the interface's
+# layers include the public header, and only the window half includes the common owners of Windows
+# handles, the one header it uses from outside the engine.
+# Run as a test: cmake -DENGINE_DIR=<html_engine> -P layers.cmake
 cmake_minimum_required(VERSION 3.20)
 
 set(layers base platform dom html css layout document api win32)
 set(public_header_layers api win32)
+set(windows_owner_layers win32)
 
 file(GLOB_RECURSE sources RELATIVE ${ENGINE_DIR}/src ${ENGINE_DIR}/src/*.h ${ENGINE_DIR}/src/*.cpp)
 set(wrong "")
@@ -14,7 +17,7 @@ foreach(source IN LISTS sources)
     list(APPEND wrong "${source}: a folder that is no layer")
     continue()
   endif()
-  file(STRINGS ${ENGINE_DIR}/src/${source} includes REGEX "^#include \"html_engine/")
+  file(STRINGS ${ENGINE_DIR}/src/${source} includes REGEX "^#include \"(html_engine|common)/")
   foreach(include IN LISTS includes)
     if(include MATCHES "\"html_engine/src/([^/]+)/")
       list(FIND layers ${CMAKE_MATCH_1} used)
@@ -22,6 +25,8 @@ foreach(source IN LISTS sources)
         list(APPEND wrong "${source}: ${include}")
       endif()
     elseif(include MATCHES "\"html_engine/engine\\.h\"" AND NOT layer IN_LIST public_header_layers)
+      list(APPEND wrong "${source}: ${include}")
+    elseif(include MATCHES "\"common/" AND NOT (layer IN_LIST windows_owner_layers AND include MATCHES "win_handles\\.h"))
       list(APPEND wrong "${source}: ${include}")
     endif()
   endforeach()

@@ -10,11 +10,9 @@ BackBuffer::~BackBuffer()
 
 void BackBuffer::Release()
 {
-    if (dc_) {
-        SelectObject(dc_, original_);
-        DeleteDC(dc_);
-    }
-    dc_ = nullptr;
+    if (dc_)
+        SelectObject(dc_.Get(), original_);
+    dc_.Reset();
     original_ = nullptr;
     bitmap_.Reset();
     width_ = height_ = 0;
@@ -27,7 +25,7 @@ HDC BackBuffer::Prepare(int width, int height)
     if (height < 1)
         height = 1;
     if (dc_ && width <= width_ && height <= height_)
-        return dc_;
+        return dc_.Get();
     Release();
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -40,22 +38,22 @@ HDC BackBuffer::Prepare(int width, int height)
     bitmap_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap_)
         return nullptr;
-    dc_ = CreateCompatibleDC(nullptr);
+    dc_.Reset(CreateCompatibleDC(nullptr));
     if (!dc_) {
         bitmap_.Reset();
         return nullptr;
     }
-    original_ = SelectObject(dc_, bitmap_.Get());
+    original_ = SelectObject(dc_.Get(), bitmap_.Get());
     width_ = width;
     height_ = height;
-    return dc_;
+    return dc_.Get();
 }
 
 void BackBuffer::CopyTo(HDC target, const RECT& area) const
 {
     if (!dc_)
         return;
-    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc_, area.left, area.top,
+    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc_.Get(), area.left, area.top,
            SRCCOPY);
 }
 

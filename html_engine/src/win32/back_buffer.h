@@ -2,7 +2,7 @@
 // page is painted before the dirty area is copied to the screen in one BitBlt.
 #pragma once
 
-#include "html_engine/src/win32/gdi_handles.h"
+#include "common/win_handles.h"
 
 #include <windows.h>
 
@@ -24,8 +24,8 @@ public:
 private:
     void Release();
 
-    HDC dc_ = nullptr;
-    GdiObject<HBITMAP> bitmap_;
+    Common::GdiObject<HBITMAP> bitmap_;
+    Common::UniqueResource<Common::MemoryDcTraits> dc_;
     HGDIOBJ original_ = nullptr;
     int width_ = 0, height_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "html_engine/src/win32/dropdown_list.h"
 
+#include "common/win_handles.h"
+
 #include "html_engine/engine.h"
 #include "html_engine/src/css/style.h"
 #include "html_engine/src/win32/controls.h"
@@ -239,7 +241,7 @@ LRESULT DropDownList::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 void DropDownList::Paint()
 {
-    PaintGuard paint(popup_);
+    Common::PaintGuard paint(popup_);
     RECT client;
     GetClientRect(popup_, &client);
     HDC dc = buffer_.Prepare(client.right, client.bottom);

@@ -29,7 +29,7 @@ std::wstring FontRegistry::LoadMemoryFont(const uint8_t* data, size_t size)
         return {};
     font.bytes.assign(data, data + size);
     DWORD installed = 0;
-    font.handle = AddFontMemResourceEx(font.bytes.data(), DWORD(size), nullptr, &installed);
+    font.handle.Reset(AddFontMemResourceEx(font.bytes.data(), DWORD(size), nullptr, &installed));
     if (!font.handle || installed == 0)
         return {};
     loaded_.push_back(std::move(font));
@@ -41,7 +41,7 @@ HFONT FontRegistry::Font(const FontKey& key)
     std::lock_guard<std::mutex> guard(lock_);
     auto found = fonts_.find(key);
     if (found != fonts_.end())
-        return found->second;
+        return found->second.Get();
     LOGFONTW lf{};
     lf.lfHeight = -(key.pixelSize > 0 ? key.pixelSize : 14);   // character height in pixels
     lf.lfWeight = key.weight;
@@ -53,18 +53,14 @@ HFONT FontRegistry::Font(const FontKey& key)
     HFONT font = CreateFontIndirectW(&lf);
     if (!font)
         return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    fonts_.emplace(key, font);
+    fonts_.emplace(key, Common::GdiObject<HFONT>(font));
     return font;
 }
 
 void FontRegistry::Clear()
 {
     std::lock_guard<std::mutex> guard(lock_);
-    for (auto& entry : fonts_)
-        DeleteObject(entry.second);
     fonts_.clear();
-    for (LoadedFont& font : loaded_)
-        RemoveFontMemResourceEx(font.handle);
     loaded_.clear();
 }
 

@@ -3,6 +3,8 @@
 // every operation takes the registry's lock.
 #pragma once
 
+#include "common/win_handles.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -52,13 +54,13 @@ private:
     struct LoadedFont
     {
         std::vector<uint8_t> bytes;
-        HANDLE handle = nullptr;
+        Common::MemoryFont handle;
         std::wstring family;
     };
 
     std::mutex lock_;
     std::vector<LoadedFont> loaded_;
-    std::map<FontKey, HFONT> fonts_;
+    std::map<FontKey, Common::GdiObject<HFONT>> fonts_;
 };
 
 }  // namespace win32

@@ -1,6 +1,6 @@
 #include "html_engine/src/win32/gdi_canvas.h"
 
-#include "html_engine/src/win32/gdi_handles.h"
+#include "common/win_handles.h"
 
 #include <algorithm>
 
@@ -62,7 +62,7 @@ void GdiCanvas::ApplyClip()
     const RECT& c = clips_.back();
     if (hasApplied_ && EqualRect(&c, &applied_))
         return;
-    GdiObject<HRGN> region(CreateRectRgn(c.left, c.top, c.right, c.bottom));
+    Common::GdiObject<HRGN> region(CreateRectRgn(c.left, c.top, c.right, c.bottom));
     SelectClipRgn(dc_, region.Get());
     applied_ = c;
     hasApplied_ = true;
@@ -101,7 +101,7 @@ void GdiCanvas::Text(int x, int y, const std::wstring& text, HFONT font, COLORRE
     if (text.empty())
         return;
     ApplyClip();
-    SelectGuard select(dc_, font);
+    Common::SelectGuard select(dc_, font);
     SetTextColor(dc_, colour);
     ExtTextOutW(dc_, x, y, 0, nullptr, text.c_str(), UINT(text.size()), nullptr);
 }
@@ -123,8 +123,8 @@ void GdiCanvas::Image(const DecodedImage& image, const RECT& area, const ImagePl
 {
     if (!Visible(area))
         return;
-    MemoryDc source(dc_);
-    SelectGuard select(source.Get(), image.Bitmap());
+    Common::MemoryDc source(dc_);
+    Common::SelectGuard select(source.Get(), image.Bitmap());
     const int w = image.Width(), h = image.Height();
     PushClip(area);
     switch (p.repeat) {

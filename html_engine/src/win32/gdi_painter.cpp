@@ -8,7 +8,7 @@
 #include "html_engine/src/win32/gdi_painter.h"
 
 #include "html_engine/src/win32/gdi_canvas.h"
-#include "html_engine/src/win32/gdi_handles.h"
+#include "common/win_handles.h"
 
 namespace html_engine {
 namespace win32 {
@@ -42,8 +42,8 @@ public:
         if (!gdi || source.w <= 0 || source.h <= 0 || !canvas_.Visible(ToRect(destination)))
             return;
         canvas_.Prepare();
-        MemoryDc dc(canvas_.Dc());
-        SelectGuard select(dc.Get(), gdi->Decoded().Bitmap());
+        Common::MemoryDc dc(canvas_.Dc());
+        Common::SelectGuard select(dc.Get(), gdi->Decoded().Bitmap());
         BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
         GdiAlphaBlend(canvas_.Dc(), destination.x, destination.y, destination.w, destination.h, dc.Get(), source.x,
                       source.y, source.w, source.h, blend);

@@ -1,5 +1,7 @@
 #include "html_engine/src/win32/gdi_platform.h"
 
+#include "common/win_handles.h"
+
 #include "html_engine/src/api/default_platform.h"
 #include "html_engine/src/base/text.h"
 #include "html_engine/src/win32/font_registry.h"
@@ -12,28 +14,27 @@ namespace {
 class MeasuringDc
 {
 public:
-    MeasuringDc() : dc_(CreateCompatibleDC(nullptr)) {}
+    MeasuringDc() = default;
     MeasuringDc(const MeasuringDc&) = delete;
     MeasuringDc& operator=(const MeasuringDc&) = delete;
     ~MeasuringDc()
     {
         if (original_)
-            SelectObject(dc_, original_);
-        DeleteDC(dc_);
+            SelectObject(dc_.Get(), original_);
     }
     HDC With(HFONT font)
     {
         if (font != selected_) {
-            HGDIOBJ old = SelectObject(dc_, font);
+            HGDIOBJ old = SelectObject(dc_.Get(), font);
             if (!original_)
                 original_ = old;
             selected_ = font;
         }
-        return dc_;
+        return dc_.Get();
     }
 
 private:
-    HDC dc_;
+    Common::MemoryDc dc_;
     HGDIOBJ original_ = nullptr;
     HFONT selected_ = nullptr;
 };
@@ -62,9 +63,8 @@ bool GdiPlatform::Installed(const std::wstring& family)
     LOGFONTW lf{};
     lf.lfCharSet = DEFAULT_CHARSET;
     lstrcpynW(lf.lfFaceName, family.c_str(), LF_FACESIZE);
-    HDC dc = GetDC(nullptr);
-    EnumFontFamiliesExW(dc, &lf, FoundFamily, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, dc);
+    const Common::WindowDc screen(nullptr);
+    EnumFontFamiliesExW(screen.Get(), &lf, FoundFamily, reinterpret_cast<LPARAM>(&found), 0);
     installed_[key] = found;
     return found;
 }

@@ -1,5 +1,7 @@
 #include "html_engine/src/win32/page_window.h"
 
+#include "common/win_handles.h"
+
 #include "html_engine/src/css/style.h"
 #include "html_engine/src/layout/box.h"
 #include "html_engine/src/win32/controls.h"
@@ -211,7 +213,7 @@ void PageWindow::Paint()
     UpdateElements();   // windows moved now are painted around in this same paint
     if (destroyed_)
         return;
-    PaintGuard paint(hwnd_);
+    Common::PaintGuard paint(hwnd_);
     RECT client;
     GetClientRect(hwnd_, &client);
     HDC back = buffer_.Prepare(client.right, client.bottom);

@@ -4,48 +4,28 @@
 
 namespace html_engine {
 namespace win32 {
-namespace {
-
-// COM for the calling thread while a decode runs (the thread may already have it in any mode).
-class ComScope
-{
-public:
-    ComScope() : hr_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-    ~ComScope()
-    {
-        if (SUCCEEDED(hr_))
-            CoUninitialize();
-    }
-
-private:
-    HRESULT hr_;
-};
-
-}  // namespace
 
 std::shared_ptr<DecodedImage> DecodedImage::Decode(const uint8_t* data, size_t size)
 {
     if (!data || size == 0 || size > 0x7FFFFFFF)
         return nullptr;
-    ComScope com;
-    ComPtr<IWICImagingFactory> factory;
+    Common::ComScope com;
+    Common::ComPtr<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                 reinterpret_cast<void**>(factory.Put()))))
         return nullptr;
-    ComPtr<IWICStream> stream;
+    Common::ComPtr<IWICStream> stream;
     if (FAILED(factory->CreateStream(stream.Put())) ||
         FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), DWORD(size))))
         return nullptr;
-    ComPtr<IWICBitmapDecoder> decoder;
+    Common::ComPtr<IWICBitmapDecoder> decoder;
     if (FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
                                                 decoder.Put())))
         return nullptr;
-    ComPtr<IWICBitmapFrameDecode> frame;
+    Common::ComPtr<IWICBitmapFrameDecode> frame;
     if (FAILED(decoder->GetFrame(0, frame.Put())))
         return nullptr;
-    ComPtr<IWICFormatConverter> converter;
+    Common::ComPtr<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(converter.Put())) ||
         FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr,
                                      0.0, WICBitmapPaletteTypeCustom)))

@@ -1,7 +1,7 @@
 // A decoded image (PNG through WIC) as a 32-bit premultiplied BGRA DIB section, ready for AlphaBlend.
 #pragma once
 
-#include "html_engine/src/win32/gdi_handles.h"
+#include "common/win_handles.h"
 
 #include <windows.h>
 
@@ -26,7 +26,7 @@ public:
 
 private:
     int width_ = 0, height_ = 0;
-    GdiObject<HBITMAP> bitmap_;
+    Common::GdiObject<HBITMAP> bitmap_;
     const uint32_t* bits_ = nullptr;
 };
 

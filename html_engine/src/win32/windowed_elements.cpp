@@ -1,5 +1,7 @@
 #include "html_engine/src/win32/windowed_elements.h"
 
+#include "common/win_handles.h"
+
 #include "html_engine/src/css/style.h"
 #include "html_engine/src/layout/box.h"
 
@@ -168,12 +170,11 @@ void WindowedElements::PlaceOne(Document& document, Entry& entry)
         if (entry.clipped && SetWindowRgn(control, nullptr, TRUE))
             entry.clipped = false;
     } else if (!entry.clipped || !EqualRect(&clip, &entry.clip)) {
-        HRGN region = CreateRectRgnIndirect(&clip);
-        if (region && SetWindowRgn(control, region, TRUE)) {   // the window owns the region now
+        Common::GdiObject<HRGN> region(CreateRectRgnIndirect(&clip));
+        if (region && SetWindowRgn(control, region.Get(), TRUE)) {
+            region.Detach();   // the window owns the region now
             entry.clipped = true;
             entry.clip = clip;
-        } else if (region) {
-            DeleteObject(region);
         }
     }
 

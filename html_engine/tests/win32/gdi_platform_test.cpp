@@ -1,5 +1,6 @@
 // The platform under the window half: page fonts loaded from their bytes and found by their CSS family,
 // PNG images decoded by WIC, text widths as GDI measures them, start and stop.
+#include "common/win_handles.h"
 #include "html_engine/src/win32/font_name.h"
 #include "html_engine/src/win32/gdi_platform.h"
 #include "html_engine/src/win32/png_image.h"
@@ -51,8 +52,9 @@ TEST(PageFonts, CssFamilyMapsToTheLoadedFaceAndMeasuresLikeGdi)
     const std::string light = Page(L"fonts\\segoeuil.ttf");
     platform.AddFont(L"Segoe UI Light", Bytes(light), light.size());
 
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, platform.Font(font));
+    const Common::MemoryDc memory;
+    const HDC dc = memory.Get();
+    const Common::SelectGuard select(dc, platform.Font(font));
     wchar_t face[LF_FACESIZE] = {};
     GetTextFaceW(dc, LF_FACESIZE, face);
     EXPECT_STREQ(L"Open Sans Light", face);
@@ -63,8 +65,6 @@ TEST(PageFonts, CssFamilyMapsToTheLoadedFaceAndMeasuresLikeGdi)
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     EXPECT_EQ(tm.tmAscent, platform.Metrics(font).ascent);
-    SelectObject(dc, old);
-    DeleteDC(dc);
 }
 
 TEST(PageImages, PngDecodedByWicWithItsSprites)

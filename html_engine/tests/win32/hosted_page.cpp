@@ -1,5 +1,8 @@
 #include "html_engine/tests/win32/hosted_page.h"
 
+#include "common/win_handles.h"
+#include "tests/support/waits.h"
+
 #include <windowsx.h>
 
 #include <cstdio>
@@ -54,15 +57,15 @@ std::wstring PagesFolder()
 
 std::string ReadFileBytes(const std::wstring& path)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const Common::UniqueHandle file(
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file)
         return {};
     std::string bytes;
     char buffer[65536];
     DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+    while (ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
         bytes.append(buffer, read);
-    CloseHandle(file);
     return bytes;
 }
 
@@ -206,14 +209,7 @@ POINT HostedPage::Centre(const char* selector)
 
 void HostedPage::Pump()
 {
-    for (int round = 0; round < 3; ++round) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    }
+    TestSupport::PumpFor(15);
 }
 
 void HostedPage::MoveTo(POINT at)
@@ -268,16 +264,13 @@ std::vector<uint32_t> HostedPage::Grab(HDC source, int x, int y, int w, int h)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(source);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, source, x, y, SRCCOPY);
+    const Common::GdiObject<HBITMAP> bitmap(CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const Common::MemoryDc memory(source);
+    const Common::SelectGuard select(memory.Get(), bitmap.Get());
+    BitBlt(memory.Get(), 0, 0, w, h, source, x, y, SRCCOPY);
     GdiFlush();
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<const uint32_t*>(bits)[i] & 0x00FFFFFFu;
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
     return pixels;
 }
 
@@ -287,9 +280,8 @@ std::vector<uint32_t> HostedPage::Capture(int* width, int* height)
     Pump();
     RECT client;
     GetClientRect(window_, &client);
-    HDC dc = GetDC(window_);
-    std::vector<uint32_t> pixels = Grab(dc, 0, 0, client.right, client.bottom);
-    ReleaseDC(window_, dc);
+    const Common::WindowDc dc(window_);
+    std::vector<uint32_t> pixels = Grab(dc.Get(), 0, 0, client.right, client.bottom);
     if (width)
         *width = client.right;
     if (height)
@@ -302,9 +294,9 @@ std::vector<uint32_t> HostedPage::CaptureScreen(int* width, int* height)
     Pump();
     RECT area;
     GetWindowRect(window_, &area);
-    HDC screen = GetDC(nullptr);
-    std::vector<uint32_t> pixels = Grab(screen, area.left, area.top, area.right - area.left, area.bottom - area.top);
-    ReleaseDC(nullptr, screen);
+    const Common::WindowDc screen(nullptr);
+    std::vector<uint32_t> pixels =
+        Grab(screen.Get(), area.left, area.top, area.right - area.left, area.bottom - area.top);
     *width = area.right - area.left;
     *height = area.bottom - area.top;
     return pixels;
@@ -339,14 +331,13 @@ bool SaveBmp(const std::wstring& path, const std::vector<uint32_t>& pixels, int 
             row[x * 3 + 2] = char((p >> 16) & 0xFF);
         }
     }
-    HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (out == INVALID_HANDLE_VALUE)
+    Common::UniqueHandle out(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (!out)
         return false;
     DWORD written = 0;
-    bool ok = WriteFile(out, &file, sizeof(file), &written, nullptr) &&
-              WriteFile(out, &info, sizeof(info), &written, nullptr) &&
-              WriteFile(out, data.data(), DWORD(data.size()), &written, nullptr);
-    CloseHandle(out);
+    const bool ok = WriteFile(out.Get(), &file, sizeof(file), &written, nullptr) &&
+                    WriteFile(out.Get(), &info, sizeof(info), &written, nullptr) &&
+                    WriteFile(out.Get(), data.data(), DWORD(data.size()), &written, nullptr);
     return ok;
 }
 

@@ -2,6 +2,7 @@
 // placed, kept on their box through relayout, scrolling and moves, hidden and cut by clips, reported
 // destroyed) and host behaviours (attached, given the element's events first, changed); the document's
 // reports around them.
+#include "common/win_handles.h"
 #include "html_engine/tests/win32/hosted_page.h"
 
 #include <gtest/gtest.h>
@@ -62,10 +63,9 @@ bool Shown(HWND window)
 // The window region's box, when a region is set.
 bool RegionBox(HWND window, RECT* box)
 {
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    const int kind = GetWindowRgn(window, region);
-    GetRgnBox(region, box);
-    DeleteObject(region);
+    const Common::GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+    const int kind = GetWindowRgn(window, region.Get());
+    GetRgnBox(region.Get(), box);
     return kind == SIMPLEREGION || kind == COMPLEXREGION;
 }
 
