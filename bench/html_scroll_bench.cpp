@@ -37,32 +37,32 @@ double Median(std::vector<double> values)
 class ListPage
 {
 public:
-    explicit ListPage(int lines) : page_(L"removal-tool-dialog.htm")
+    explicit ListPage(int lines) : m_page(L"removal-tool-dialog.htm")
     {
         std::string html;
         html.reserve(size_t(lines) * 80);
         for (int i = 0; i < lines; ++i)
             html += "<p class=\"path\">C:\\Program Files\\Velk\\Velk PDF 7\\plugins\\component-" + std::to_string(i) +
                     ".dll</p>";
-        EngineSetElementHtml(page_.Find(".remove-list"), reinterpret_cast<const BYTE*>(html.data()),
+        EngineSetElementHtml(m_page.Find(".remove-list"), reinterpret_cast<const BYTE*>(html.data()),
                              UINT(html.size()), ENGINE_SIH_APPEND_AFTER_LAST);
-        EngineUpdateWindow(page_.Hwnd());
+        EngineUpdateWindow(m_page.Hwnd());
         HostedPage::Pump();
-        list_ = page_.Rect(".remove-list");
-        heading_ = page_.Centre("h2");
+        m_list = m_page.Rect(".remove-list");
+        m_heading = m_page.Centre("h2");
     }
 
     // Milliseconds per wheel step: four notches down, four up.
     double ScrollTurn()
     {
         Raise();
-        POINT at{(list_.left + list_.right) / 2, (list_.top + list_.bottom) / 2};
-        ClientToScreen(page_.Hwnd(), &at);
+        POINT at{(m_list.left + m_list.right) / 2, (m_list.top + m_list.bottom) / 2};
+        ClientToScreen(m_page.Hwnd(), &at);
         const double start = Now();
         for (int i = 0; i < 8; ++i) {
             const short delta = short((i < 4 ? -1 : 1) * WHEEL_DELTA);
-            SendMessageW(page_.Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(delta)), MAKELPARAM(at.x, at.y));
-            UpdateWindow(page_.Hwnd());
+            SendMessageW(m_page.Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(delta)), MAKELPARAM(at.x, at.y));
+            UpdateWindow(m_page.Hwnd());
             GdiFlush();
         }
         return (Now() - start) / 8;
@@ -72,14 +72,14 @@ public:
     // twice over.
     double HoverTurn()
     {
-        const POINT lineA{list_.left + 40, list_.top + 8};
-        const POINT lineB{list_.left + 60, list_.top + 70};
-        const POINT path[] = {lineA, lineB, heading_, lineA, lineB, heading_};
+        const POINT lineA{m_list.left + 40, m_list.top + 8};
+        const POINT lineB{m_list.left + 60, m_list.top + 70};
+        const POINT path[] = {lineA, lineB, m_heading, lineA, lineB, m_heading};
         Raise();
         const double start = Now();
         for (const POINT& to : path) {
-            SendMessageW(page_.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
-            UpdateWindow(page_.Hwnd());
+            SendMessageW(m_page.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
+            UpdateWindow(m_page.Hwnd());
             GdiFlush();
         }
         return (Now() - start) / 6;
@@ -89,14 +89,14 @@ private:
     // On top of the other window and fully painted, so that every measured repaint paints its whole area.
     void Raise()
     {
-        SetWindowPos(page_.Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        UpdateWindow(page_.Hwnd());
+        SetWindowPos(m_page.Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        UpdateWindow(m_page.Hwnd());
         HostedPage::Pump();
     }
 
-    HostedPage page_;
-    RECT list_{};
-    POINT heading_{};
+    HostedPage m_page;
+    RECT m_list{};
+    POINT m_heading{};
 };
 
 }  // namespace

@@ -53,7 +53,7 @@ double Median(std::vector<double> values)
 class ResultsPage
 {
 public:
-    ResultsPage() : page_(L"removal-tool-dialog.htm"), list_{htmlayout::dom::element(page_.Find(".remove-list"))} {}
+    ResultsPage() : m_page(L"removal-tool-dialog.htm"), m_list{htmlayout::dom::element(m_page.Find(".remove-list"))} {}
 
     // Milliseconds from the found lists to the painted page; the main window's copy of the lists is made
     // beforehand (on the search's worker) and given up once shown.
@@ -61,8 +61,8 @@ public:
     {
         RemovalTool::FoundFiles held = found;
         const double start = Now();
-        WriteSearchResults(list_, {}, held, {}, &Same);
-        UpdateWindow(page_.Hwnd());
+        WriteSearchResults(m_list, {}, held, {}, &Same);
+        UpdateWindow(m_page.Hwnd());
         GdiFlush();
         const double elapsed = Now() - start;
         RemovalTool::FoundFiles().swap(held);
@@ -72,15 +72,15 @@ public:
 
     void Clear()
     {
-        for (const htmlayout::dom::element& item : list_)
+        for (const htmlayout::dom::element& item : m_list)
             ClearElementText(item);
-        UpdateWindow(page_.Hwnd());
+        UpdateWindow(m_page.Hwnd());
         HostedPage::Pump();
     }
 
 private:
-    HostedPage page_;
-    ElementList list_;
+    HostedPage m_page;
+    ElementList m_list;
 };
 
 }  // namespace

@@ -51,7 +51,7 @@ public:
     typedef boost::function<void()> Call;
 
     Invoker()
-        : syncMessage_(Register(L"Invokersync")), asyncMessage_(Register(L"Invokerasync"))
+        : m_syncMessage(Register(L"Invokersync")), m_asyncMessage(Register(L"Invokerasync"))
     {
     }
 
@@ -59,8 +59,8 @@ public:
     {
         Pending dropped;
         {
-            std::lock_guard<std::recursive_mutex> lock(ticketLock_);
-            dropped.swap(pending_);
+            std::lock_guard<std::recursive_mutex> lock(m_ticketLock);
+            dropped.swap(m_pending);
         }
         // The calls and their argument copies go here, outside the lock, unrun.
     }
@@ -72,7 +72,7 @@ public:
     bool IsInvokeRequired()
     {
         CacheWindow();
-        return GetCurrentThreadId() != threadId_.load();
+        return GetCurrentThreadId() != m_threadId.load();
     }
 
     // Stores the call and posts it to the window; returns at once. A call that cannot be posted is
@@ -83,13 +83,13 @@ public:
         const uintptr_t ticket = reinterpret_cast<uintptr_t>(stored.get());
         CacheWindow();
         {
-            std::lock_guard<std::recursive_mutex> lock(ticketLock_);
-            HWND window = window_.load();
+            std::lock_guard<std::recursive_mutex> lock(m_ticketLock);
+            HWND window = m_window.load();
             if (window && IsWindow(window)) {
-                pending_[ticket] = stored;
-                if (PostMessageW(window, asyncMessage_, static_cast<WPARAM>(ticket), kMarker))
+                m_pending[ticket] = stored;
+                if (PostMessageW(window, m_asyncMessage, static_cast<WPARAM>(ticket), kMarker))
                     return;
-                pending_.erase(ticket);
+                m_pending.erase(ticket);
             }
         }
         // Not posted: the last reference goes when `stored` leaves, outside the lock.
@@ -98,14 +98,14 @@ public:
     // True for the invoker's two messages (the window procedure then answers 0).
     bool ProcessMessage(UINT message, WPARAM wParam)
     {
-        if (message == syncMessage_) {
+        if (message == m_syncMessage) {
             // Any process can post a registered message: with no call stored this does nothing.
-            Call call = syncCall_;
+            Call call = m_syncCall;
             if (call)
                 RunGuarded(call);
             return true;
         }
-        if (message == asyncMessage_) {
+        if (message == m_asyncMessage) {
             RunPosted(static_cast<uintptr_t>(wParam));
             return true;
         }
@@ -119,26 +119,26 @@ public:
         {
             boost::shared_ptr<Call> stored;
             {
-                std::lock_guard<std::recursive_mutex> lock(ticketLock_);
-                typename Pending::iterator found = pending_.find(ticket);
-                if (found == pending_.end())
+                std::lock_guard<std::recursive_mutex> lock(m_ticketLock);
+                typename Pending::iterator found = m_pending.find(ticket);
+                if (found == m_pending.end())
                     return;
                 stored = found->second;
-                pending_.erase(found);
+                m_pending.erase(found);
             }
             call.swap(*stored);
         }
         RunGuarded(call);
     }
 
-    UINT GetSyncMessage() const { return syncMessage_; }
-    UINT GetAsyncMessage() const { return asyncMessage_; }
+    UINT GetSyncMessage() const { return m_syncMessage; }
+    UINT GetAsyncMessage() const { return m_asyncMessage; }
 
     // Number of calls posted and not yet run.
     size_t GetPendingCount()
     {
-        std::lock_guard<std::recursive_mutex> lock(ticketLock_);
-        return pending_.size();
+        std::lock_guard<std::recursive_mutex> lock(m_ticketLock);
+        return m_pending.size();
     }
 
 private:
@@ -149,12 +149,12 @@ private:
     // The window handle and its thread, each written once: the first time the view has a window.
     void CacheWindow()
     {
-        if (!window_.load())
-            window_.store(static_cast<T*>(this)->GetHwnd());
-        if (!threadId_.load()) {
-            HWND window = window_.load();
+        if (!m_window.load())
+            m_window.store(static_cast<T*>(this)->GetHwnd());
+        if (!m_threadId.load()) {
+            HWND window = m_window.load();
             if (window)
-                threadId_.store(GetWindowThreadProcessId(window, nullptr));
+                m_threadId.store(GetWindowThreadProcessId(window, nullptr));
         }
     }
 
@@ -173,13 +173,13 @@ private:
         }
     }
 
-    Call syncCall_;   // the synchronous call; nothing fills it
-    std::recursive_mutex ticketLock_;
-    Pending pending_;
-    const UINT syncMessage_;
-    const UINT asyncMessage_;
-    std::atomic<DWORD> threadId_{0};
-    std::atomic<HWND> window_{nullptr};
+    Call m_syncCall;   // the synchronous call; nothing fills it
+    std::recursive_mutex m_ticketLock;
+    Pending m_pending;
+    const UINT m_syncMessage;
+    const UINT m_asyncMessage;
+    std::atomic<DWORD> m_threadId{0};
+    std::atomic<HWND> m_window{nullptr};
 };
 
 }  // namespace Common

@@ -60,44 +60,44 @@ bool IsInside(const std::filesystem::path& path, const std::wstring& root)
 
 void FileSystemItem::Unmap()
 {
-    view_.Reset();
-    mapping_.Reset();
-    file_.Reset();
-    size_ = 0;
+    m_view.Reset();
+    m_mapping.Reset();
+    m_file.Reset();
+    m_size = 0;
 }
 
 bool FileSystemItem::Map(const std::wstring& path)
 {
     Unmap();
-    file_.Reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    m_file.Reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size = {};
-    if (!file_ || !GetFileSizeEx(file_.Get(), &size) || size.QuadPart <= 0 ||
+    if (!m_file || !GetFileSizeEx(m_file.Get(), &size) || size.QuadPart <= 0 ||
         size.QuadPart > std::numeric_limits<uint32_t>::max()) {
         Unmap();
         return false;
     }
-    mapping_.Reset(CreateFileMappingW(file_.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-    if (mapping_)
-        view_.Reset(MapViewOfFile(mapping_.Get(), FILE_MAP_READ, 0, 0, 0));
-    if (!view_) {
+    m_mapping.Reset(CreateFileMappingW(m_file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    if (m_mapping)
+        m_view.Reset(MapViewOfFile(m_mapping.Get(), FILE_MAP_READ, 0, 0, 0));
+    if (!m_view) {
         Unmap();
         return false;
     }
-    size_ = static_cast<uint32_t>(size.QuadPart);
+    m_size = static_cast<uint32_t>(size.QuadPart);
     return true;
 }
 
 void FileSystemStorage::SetRoot(const std::wstring& path)
 {
-    root_ = Generic(JoinNormalised(L"", path));
+    m_root = Generic(JoinNormalised(L"", path));
 }
 
 std::wstring FileSystemStorage::ResolvePath(const std::wstring& name) const
 {
     try {
-        const std::filesystem::path path = JoinNormalised(root_, name);
-        if (!IsInside(path, root_))
+        const std::filesystem::path path = JoinNormalised(m_root, name);
+        if (!IsInside(path, m_root))
             return std::wstring();
         return Generic(path);
     } catch (const std::exception&) {

@@ -21,16 +21,16 @@ public:
     // Opens and maps the whole file; false (and the item stays empty) when that cannot be done.
     bool Map(const std::wstring& path);
 
-    uint32_t GetSize() const override { return size_; }
-    const unsigned char* GetData() const override { return static_cast<const unsigned char*>(view_.Get()); }
+    uint32_t GetSize() const override { return m_size; }
+    const unsigned char* GetData() const override { return static_cast<const unsigned char*>(m_view.Get()); }
 
 private:
     void Unmap();
 
-    Common::UniqueHandle file_;
-    Common::UniqueHandle mapping_;
-    Common::MappedView view_;
-    uint32_t size_ = 0;
+    Common::UniqueHandle m_file;
+    Common::UniqueHandle m_mapping;
+    Common::MappedView m_view;
+    uint32_t m_size = 0;
 };
 
 class FileSystemStorage : public IStorage
@@ -39,7 +39,7 @@ public:
     FileSystemStorage() = default;
 
     void SetRoot(const std::wstring& path);
-    const std::wstring& GetRoot() const { return root_; }
+    const std::wstring& GetRoot() const { return m_root; }
 
     StorageItemPtr GetItem(std::wstring name) override;
 
@@ -47,7 +47,7 @@ public:
     std::wstring ResolvePath(const std::wstring& name) const;
 
 private:
-    std::wstring root_;   // normalised, generic form
+    std::wstring m_root;   // normalised, generic form
 };
 
 }  // namespace GuiFramework

@@ -7,12 +7,12 @@ namespace GuiFramework {
 HtmlGuiLoop::~HtmlGuiLoop()
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(countLock_);
+        std::lock_guard<std::recursive_mutex> lock(m_countLock);
     }
     std::deque<LoopTaskPtr> unrun;
     {
-        std::lock_guard<std::recursive_mutex> lock(taskLock_);
-        unrun.swap(tasks_);
+        std::lock_guard<std::recursive_mutex> lock(m_taskLock);
+        unrun.swap(m_tasks);
     }
 }
 
@@ -21,12 +21,12 @@ int HtmlGuiLoop::Run()
     MSG message = {};
     // Make sure the thread has a message queue before others may post to it.
     PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-    loopThread_.store(GetCurrentThreadId());
+    m_loopThread.store(GetCurrentThreadId());
     // A window count that fell to 0, or a task posted, before the thread was known had no one to wake.
     bool pendingWork = GetWindowCount() == 0;
     {
-        std::lock_guard<std::recursive_mutex> lock(taskLock_);
-        pendingWork = pendingWork || !tasks_.empty();
+        std::lock_guard<std::recursive_mutex> lock(m_taskLock);
+        pendingWork = pendingWork || !m_tasks.empty();
     }
     if (pendingWork)
         PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
@@ -45,7 +45,7 @@ int HtmlGuiLoop::Run()
         else
             RunOneTask();
     }
-    loopThread_.store(0);
+    m_loopThread.store(0);
     return 0;
 }
 
@@ -54,12 +54,12 @@ bool HtmlGuiLoop::RunOneTask()
     LoopTaskPtr task;
     bool more;
     {
-        std::lock_guard<std::recursive_mutex> lock(taskLock_);
-        if (tasks_.empty())
+        std::lock_guard<std::recursive_mutex> lock(m_taskLock);
+        if (m_tasks.empty())
             return false;
-        task = tasks_.front();
-        tasks_.pop_front();
-        more = !tasks_.empty();
+        task = m_tasks.front();
+        m_tasks.pop_front();
+        more = !m_tasks.empty();
     }
     // One task per pass: the next one gets a pass of its own even when no other message comes.
     if (more)
@@ -70,16 +70,16 @@ bool HtmlGuiLoop::RunOneTask()
 
 void HtmlGuiLoop::AddWindow()
 {
-    std::lock_guard<std::recursive_mutex> lock(countLock_);
-    ++windowCount_;
+    std::lock_guard<std::recursive_mutex> lock(m_countLock);
+    ++m_windowCount;
 }
 
 void HtmlGuiLoop::RemoveWindow()
 {
     bool last;
     {
-        std::lock_guard<std::recursive_mutex> lock(countLock_);
-        last = --windowCount_ == 0;
+        std::lock_guard<std::recursive_mutex> lock(m_countLock);
+        last = --m_windowCount == 0;
     }
     // The loop may be waiting for a message that would never come (the last window went on another thread,
     // or outside a dispatched message): wake it so that it sees the count.
@@ -92,21 +92,21 @@ void HtmlGuiLoop::Post(LoopTaskPtr task)
     if (!task)
         return;
     {
-        std::lock_guard<std::recursive_mutex> lock(taskLock_);
-        tasks_.push_back(std::move(task));
+        std::lock_guard<std::recursive_mutex> lock(m_taskLock);
+        m_tasks.push_back(std::move(task));
     }
     Wake();
 }
 
 int HtmlGuiLoop::GetWindowCount()
 {
-    std::lock_guard<std::recursive_mutex> lock(countLock_);
-    return windowCount_;
+    std::lock_guard<std::recursive_mutex> lock(m_countLock);
+    return m_windowCount;
 }
 
 void HtmlGuiLoop::Wake()
 {
-    const DWORD thread = loopThread_.load();
+    const DWORD thread = m_loopThread.load();
     if (thread)
         PostThreadMessageW(thread, WM_NULL, 0, 0);
 }

@@ -57,11 +57,11 @@ private:
     void Wake();
     bool RunOneTask();
 
-    int windowCount_ = 0;
-    std::recursive_mutex countLock_;
-    std::deque<LoopTaskPtr> tasks_;
-    std::recursive_mutex taskLock_;
-    std::atomic<DWORD> loopThread_{0};   // the thread running Run, 0 while none does
+    int m_windowCount = 0;
+    std::recursive_mutex m_countLock;
+    std::deque<LoopTaskPtr> m_tasks;
+    std::recursive_mutex m_taskLock;
+    std::atomic<DWORD> m_loopThread{0};   // the thread running Run, 0 while none does
 };
 
 }  // namespace GuiFramework

@@ -10,43 +10,43 @@ LoopCallbackQueue& LoopCallbackQueue::Instance()
     return queue;
 }
 
-LoopCallbackQueue::LoopCallbackQueue() { InitializeCriticalSection(&lock_); }
+LoopCallbackQueue::LoopCallbackQueue() { InitializeCriticalSection(&m_lock); }
 
 LoopCallbackQueue::~LoopCallbackQueue()
 {
-    while (head_) {
-        LoopCallback* entry = head_;
-        head_ = entry->next;
+    while (m_head) {
+        LoopCallback* entry = m_head;
+        m_head = entry->next;
         delete entry;
     }
-    DeleteCriticalSection(&lock_);
+    DeleteCriticalSection(&m_lock);
 }
 
 void LoopCallbackQueue::Push(LoopCallback* entry)
 {
     entry->next = nullptr;
-    EnterCriticalSection(&lock_);
-    if (tail_)
-        tail_->next = entry;
+    EnterCriticalSection(&m_lock);
+    if (m_tail)
+        m_tail->next = entry;
     else
-        head_ = entry;
-    tail_ = entry;
-    LeaveCriticalSection(&lock_);
+        m_head = entry;
+    m_tail = entry;
+    LeaveCriticalSection(&m_lock);
 }
 
 void LoopCallbackQueue::Drain()
 {
-    EnterCriticalSection(&lock_);
-    while (LoopCallback* entry = head_) {
-        head_ = entry->next;
-        if (!head_)
-            tail_ = nullptr;
-        LeaveCriticalSection(&lock_);
+    EnterCriticalSection(&m_lock);
+    while (LoopCallback* entry = m_head) {
+        m_head = entry->next;
+        if (!m_head)
+            m_tail = nullptr;
+        LeaveCriticalSection(&m_lock);
         std::unique_ptr<LoopCallback> owned(entry);
         owned->Run();
-        EnterCriticalSection(&lock_);
+        EnterCriticalSection(&m_lock);
     }
-    LeaveCriticalSection(&lock_);
+    LeaveCriticalSection(&m_lock);
 }
 
 }  // namespace GuiFramework

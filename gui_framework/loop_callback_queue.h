@@ -32,9 +32,9 @@ private:
     LoopCallbackQueue(const LoopCallbackQueue&) = delete;
     LoopCallbackQueue& operator=(const LoopCallbackQueue&) = delete;
 
-    LoopCallback* head_ = nullptr;
-    LoopCallback* tail_ = nullptr;
-    CRITICAL_SECTION lock_;
+    LoopCallback* m_head = nullptr;
+    LoopCallback* m_tail = nullptr;
+    CRITICAL_SECTION m_lock;
 };
 
 }  // namespace GuiFramework

@@ -8,7 +8,7 @@ namespace {
 const WORD kHtmlResourceType = 23;   // RT_HTML
 }
 
-SelfStorage::SelfStorage(HINSTANCE instance, std::wstring root) : instance_(instance), root_(std::move(root))
+SelfStorage::SelfStorage(HINSTANCE instance, std::wstring root) : m_instance(instance), m_root(std::move(root))
 {
 }
 
@@ -16,17 +16,17 @@ std::wstring SelfStorage::ResourceName(std::wstring name) const
 {
     if (name.empty() || name[0] != L'/')
         name.insert(name.begin(), L'/');
-    return L"/" + root_ + name;
+    return L"/" + m_root + name;
 }
 
 StorageItemPtr SelfStorage::GetItem(std::wstring name)
 {
     const std::wstring resourceName = ResourceName(std::move(name));
-    HRSRC resource = FindResourceW(instance_, resourceName.c_str(), MAKEINTRESOURCEW(kHtmlResourceType));
+    HRSRC resource = FindResourceW(m_instance, resourceName.c_str(), MAKEINTRESOURCEW(kHtmlResourceType));
     if (resource) {
-        HGLOBAL loaded = LoadResource(instance_, resource);
+        HGLOBAL loaded = LoadResource(m_instance, resource);
         const void* data = loaded ? LockResource(loaded) : nullptr;
-        const DWORD size = SizeofResource(instance_, resource);
+        const DWORD size = SizeofResource(m_instance, resource);
         if (data && size != 0)
             return boost::make_shared<SelfStorageItem>(static_cast<const unsigned char*>(data), size);
     }

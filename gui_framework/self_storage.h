@@ -15,14 +15,14 @@ class SelfStorageItem : public IStorageItem, boost::noncopyable
 {
 public:
     SelfStorageItem() = default;
-    SelfStorageItem(const unsigned char* data, uint32_t size) : data_(data), size_(size) {}
+    SelfStorageItem(const unsigned char* data, uint32_t size) : m_data(data), m_size(size) {}
 
-    uint32_t GetSize() const override { return size_; }
-    const unsigned char* GetData() const override { return data_; }
+    uint32_t GetSize() const override { return m_size; }
+    const unsigned char* GetData() const override { return m_data; }
 
 private:
-    const unsigned char* data_ = nullptr;
-    uint32_t size_ = 0;
+    const unsigned char* m_data = nullptr;
+    uint32_t m_size = 0;
 };
 
 class SelfStorage : public IStorage, boost::noncopyable
@@ -36,8 +36,8 @@ public:
     std::wstring ResourceName(std::wstring name) const;
 
 private:
-    HINSTANCE instance_;
-    std::wstring root_;
+    HINSTANCE m_instance;
+    std::wstring m_root;
 };
 
 }  // namespace GuiFramework

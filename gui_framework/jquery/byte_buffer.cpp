@@ -5,50 +5,50 @@
 #include <new>
 
 ByteBuffer::ByteBuffer()
-    : data_(static_cast<unsigned char*>(std::malloc(kInitialCapacity))), capacity_(kInitialCapacity), length_(0)
+    : m_data(static_cast<unsigned char*>(std::malloc(kInitialCapacity))), m_capacity(kInitialCapacity), m_length(0)
 {
-    if (!data_)
+    if (!m_data)
         throw std::bad_alloc();
 }
 
-ByteBuffer::~ByteBuffer() { std::free(data_); }
+ByteBuffer::~ByteBuffer() { std::free(m_data); }
 
 void ByteBuffer::Grow(size_t needed)
 {
-    size_t capacity = capacity_ * 3 / 2;
+    size_t capacity = m_capacity * 3 / 2;
     if (capacity < needed)
         capacity = needed;
     unsigned char* data = static_cast<unsigned char*>(std::malloc(capacity));
     if (!data)
         throw std::bad_alloc();
-    std::memcpy(data, data_, length_);
-    std::free(data_);
-    data_ = data;
-    capacity_ = capacity;
+    std::memcpy(data, m_data, m_length);
+    std::free(m_data);
+    m_data = data;
+    m_capacity = capacity;
 }
 
 unsigned char* ByteBuffer::Reserve(size_t count)
 {
-    if (count > capacity_ - length_)
-        Grow(length_ + count);
-    return data_ + length_;
+    if (count > m_capacity - m_length)
+        Grow(m_length + count);
+    return m_data + m_length;
 }
 
 void ByteBuffer::Commit(size_t count)
 {
-    length_ += count < capacity_ - length_ ? count : capacity_ - length_;
+    m_length += count < m_capacity - m_length ? count : m_capacity - m_length;
 }
 
 void ByteBuffer::AppendByte(unsigned char byte)
 {
     Reserve(1)[0] = byte;
-    ++length_;
+    ++m_length;
 }
 
 const unsigned char* ByteBuffer::Terminate()
 {
     Reserve(1)[0] = 0;
-    return data_;
+    return m_data;
 }
 
 bool AppendUtf8(const wchar_t* units, size_t count, ByteBuffer& buffer)

@@ -22,17 +22,17 @@ public:
     // Puts a zero byte after the content (not counted in the length) and answers the data.
     const unsigned char* Terminate();
 
-    const unsigned char* Data() const { return data_; }
-    size_t Length() const { return length_; }
-    size_t Capacity() const { return capacity_; }
+    const unsigned char* Data() const { return m_data; }
+    size_t Length() const { return m_length; }
+    size_t Capacity() const { return m_capacity; }
 
 private:
     // Grows to capacity * 3 / 2, or to the needed size when that is larger.
     void Grow(size_t needed);
 
-    unsigned char* data_;
-    size_t capacity_;
-    size_t length_;
+    unsigned char* m_data;
+    size_t m_capacity;
+    size_t m_length;
 };
 
 // Appends the UTF-8 form of count UTF-16 units, each unit encoded by itself: a surrogate pair becomes two

@@ -11,16 +11,16 @@ namespace dom {
 element::element(HELEMENT handle)
 {
     if (handle && EngineElementAddRef(handle) == 0)
-        handle_ = handle;
+        m_handle = handle;
 }
 
-element::element(const element& other) : element(other.handle_) {}
+element::element(const element& other) : element(other.m_handle) {}
 
-element::element(element&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+element::element(element&& other) noexcept : m_handle(other.m_handle) { other.m_handle = nullptr; }
 
 element& element::operator=(element other) noexcept
 {
-    std::swap(handle_, other.handle_);
+    std::swap(m_handle, other.m_handle);
     return *this;
 }
 
@@ -29,20 +29,20 @@ element::~element() { clear(); }
 element element::take(HELEMENT handle)
 {
     element taken;
-    taken.handle_ = handle;
+    taken.m_handle = handle;
     return taken;
 }
 
 void element::clear()
 {
-    if (handle_)
-        EngineElementRelease(handle_);
-    handle_ = nullptr;
+    if (m_handle)
+        EngineElementRelease(m_handle);
+    m_handle = nullptr;
 }
 
 bool element::find_all_callback::VisitElement(HELEMENT handle)
 {
-    list_->push_back(element(handle));
+    m_list->push_back(element(handle));
     return false;
 }
 

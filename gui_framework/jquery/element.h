@@ -30,13 +30,13 @@ public:
     // Gives the reference back; the element is empty afterwards.
     void clear();
 
-    HELEMENT handle() const { return handle_; }
-    bool is_valid() const { return handle_ != nullptr; }
+    HELEMENT handle() const { return m_handle; }
+    bool is_valid() const { return m_handle != nullptr; }
 
     class find_all_callback;
 
 private:
-    HELEMENT handle_ = nullptr;
+    HELEMENT m_handle = nullptr;
 };
 
 // Base of selection callbacks: VisitElement answers true to stop the enumeration.
@@ -51,11 +51,11 @@ public:
 class element::find_all_callback : public callback
 {
 public:
-    explicit find_all_callback(std::vector<element>* list) : list_(list) {}
+    explicit find_all_callback(std::vector<element>* list) : m_list(list) {}
     bool VisitElement(HELEMENT handle) override;
 
 private:
-    std::vector<element>* list_;
+    std::vector<element>* m_list;
 };
 
 }  // namespace dom

@@ -40,7 +40,7 @@ namespace jquery {
 ElementList host::select(const std::string& selector) const
 {
     HELEMENT rootHandle = nullptr;
-    EngineRootElement(window_, &rootHandle);
+    EngineRootElement(m_window, &rootHandle);
     element root = element::take(rootHandle);
 
     char copy[4096] = {};

@@ -21,11 +21,11 @@ public:
     // list when the window shows no page.
     ElementList select(const std::string& selector) const;
 
-    void set_host_window(HWND window) { window_ = window; }
-    HWND host_window() const { return window_; }
+    void set_host_window(HWND window) { m_window = window; }
+    HWND host_window() const { return m_window; }
 
 private:
-    HWND window_ = nullptr;
+    HWND m_window = nullptr;
 };
 
 // Inserts every element of the list after the last child of every element of the target list.

@@ -28,13 +28,13 @@ namespace {
 class Watchdog
 {
 public:
-    explicit Watchdog(std::chrono::milliseconds limit) : thread_(GetCurrentThreadId())
+    explicit Watchdog(std::chrono::milliseconds limit) : m_thread(GetCurrentThreadId())
     {
-        watcher_ = std::thread([this, limit] {
-            std::unique_lock<std::mutex> lock(mutex_);
-            if (!done_.wait_for(lock, limit, [this] { return dismissed_; })) {
-                fired_ = true;
-                PostThreadMessageW(thread_, WM_QUIT, 0, 0);
+        m_watcher = std::thread([this, limit] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_done.wait_for(lock, limit, [this] { return m_dismissed; })) {
+                m_fired = true;
+                PostThreadMessageW(m_thread, WM_QUIT, 0, 0);
             }
         });
     }
@@ -44,22 +44,22 @@ public:
     bool Dismiss()
     {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            dismissed_ = true;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_dismissed = true;
         }
-        done_.notify_all();
-        if (watcher_.joinable())
-            watcher_.join();
-        return fired_;
+        m_done.notify_all();
+        if (m_watcher.joinable())
+            m_watcher.join();
+        return m_fired;
     }
 
 private:
-    DWORD thread_;
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool dismissed_ = false;
-    std::atomic<bool> fired_{false};
-    std::thread watcher_;
+    DWORD m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_dismissed = false;
+    std::atomic<bool> m_fired{false};
+    std::thread m_watcher;
 };
 
 const std::chrono::milliseconds kLimit(30000);

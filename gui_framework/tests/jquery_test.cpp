@@ -42,14 +42,14 @@ protected:
     void Load(const std::string& html)
     {
         static ULONG_PTR next = 0x6A000;
-        host_.set_host_window(reinterpret_cast<HWND>(next += 0x10));
-        EngineLoadHtml(host_.host_window(), reinterpret_cast<const BYTE*>(html.data()),
+        m_host.set_host_window(reinterpret_cast<HWND>(next += 0x10));
+        EngineLoadHtml(m_host.host_window(), reinterpret_cast<const BYTE*>(html.data()),
                        static_cast<UINT>(html.size()), L"/");
     }
 
     std::wstring Text(const std::string& selector)
     {
-        ElementList list = host_.select(selector);
+        ElementList list = m_host.select(selector);
         std::wstring text = list.empty() ? L"<none>" : jquery::text(list);
         ReleaseElements(list);
         return text;
@@ -57,7 +57,7 @@ protected:
 
     size_t Count(const std::string& selector)
     {
-        ElementList list = host_.select(selector);
+        ElementList list = m_host.select(selector);
         const size_t count = list.size();
         ReleaseElements(list);
         return count;
@@ -82,7 +82,7 @@ protected:
         return bits;
     }
 
-    jquery::host host_;
+    jquery::host m_host;
 };
 
 TEST_F(PageTest, SelectWithoutAPageGivesAnEmptyList)
@@ -97,7 +97,7 @@ TEST_F(PageTest, SelectedElementsHoldOneReferenceEachUntilReleased)
 {
     Load("<body><p class=m>1</p><div><p class=m>2</p></div><p class=m>3</p><p>4</p></body>");
     g_references.clear();
-    ElementList list = host_.select(".m");
+    ElementList list = m_host.select(".m");
     ASSERT_EQ(3u, list.size());
     for (const htmlayout::dom::element& item : list)
         EXPECT_EQ(1, g_references[item.handle()]);
@@ -136,7 +136,7 @@ TEST_F(PageTest, PercentSignsArePassedLiterally)
     EXPECT_EQ(L"fmt", Text("[title=\"%s%d%n\"]"));
     EXPECT_EQ(L"enc", Text("[title=\"%25\"]"));
 
-    ElementList list = host_.select("p");
+    ElementList list = m_host.select("p");
     ASSERT_EQ(3u, list.size());
     EXPECT_TRUE(MatchesSelector(list[1], "[title=\"%s%d%n\"]"));
     EXPECT_FALSE(MatchesSelector(list[0], "[title=\"50%%\"]"));
@@ -146,7 +146,7 @@ TEST_F(PageTest, PercentSignsArePassedLiterally)
 TEST_F(PageTest, MatchesSelectorTestsTheElementItselfOnly)
 {
     Load("<body><div class=box><button id=b>x</button></div></body>");
-    ElementList button = host_.select("#b");
+    ElementList button = m_host.select("#b");
     ASSERT_EQ(1u, button.size());
     g_references.clear();
     EXPECT_TRUE(MatchesSelector(button[0], "#b"));
@@ -165,7 +165,7 @@ TEST_F(PageTest, MatchesSelectorTestsTheElementItselfOnly)
 TEST_F(PageTest, AppendAndHtmlPutFragmentsIntoEveryElement)
 {
     Load("<body><ul class=l><li>a</li></ul><ul class=l><li>b</li></ul></body>");
-    ElementList lists = host_.select(".l");
+    ElementList lists = m_host.select(".l");
     ASSERT_EQ(2u, lists.size());
     EXPECT_EQ(&lists, &jquery::append(L"<li>new</li>", lists));
     EXPECT_EQ(2u, Count(".l:first-child li"));
@@ -189,7 +189,7 @@ TEST_F(PageTest, AppendAndHtmlPutFragmentsIntoEveryElement)
 TEST_F(PageTest, NonBmpTextSurvivesTheWayThroughTheEngine)
 {
     Load("<body><p id=t>old</p></body>");
-    ElementList list = host_.select("#t");
+    ElementList list = m_host.select("#t");
     const std::wstring text = L"\xD83D\xDE00 \x00E9\x20AC \x65E5\x672C \xD835\xDC00";
     jquery::html(text, list);
     EXPECT_EQ(text, jquery::text(list));
@@ -202,7 +202,7 @@ TEST_F(PageTest, NonBmpTextSurvivesTheWayThroughTheEngine)
 TEST_F(PageTest, EnableSetsThenClearsTheDisabledBit)
 {
     Load("<body><button class=c>1</button><button class=c>2</button></body>");
-    ElementList buttons = host_.select(".c");
+    ElementList buttons = m_host.select(".c");
     ASSERT_EQ(2u, buttons.size());
     jquery::enable(buttons, 0);
     for (const htmlayout::dom::element& item : buttons)
@@ -219,7 +219,7 @@ TEST_F(PageTest, EnableSetsThenClearsTheDisabledBit)
 TEST_F(PageTest, ElementChangesApplyToEveryElement)
 {
     Load("<body><p class=p>1</p><p class=p>2</p><div id=target></div><div id=target2></div></body>");
-    ElementList paragraphs = host_.select(".p");
+    ElementList paragraphs = m_host.select(".p");
 
     jquery::attr(paragraphs, "data-x", L"v\x00E9");
     const wchar_t* value = nullptr;
@@ -241,7 +241,7 @@ TEST_F(PageTest, ElementChangesApplyToEveryElement)
     ElementList created = jquery::create("span", L"made");
     ASSERT_EQ(1u, created.size());
     EXPECT_EQ(0u, Count("span"));
-    ElementList targets = host_.select("#target");
+    ElementList targets = m_host.select("#target");
     jquery::append_to(created, targets);
     EXPECT_EQ(L"made", Text("#target span"));
 
@@ -256,7 +256,7 @@ TEST_F(PageTest, ControlValueIsReadAsItsLowInteger)
 {
     Load("<body><select id=product><option value=0>A</option><option value=2 selected>C</option></select>"
          "</body>");
-    ElementList product = host_.select("#product");
+    ElementList product = m_host.select("#product");
     EXPECT_EQ(2, GetFirstControlInteger(product));
     EngineValue value = GetControlValue(product[0]);
     EXPECT_EQ(ENGINE_VALUE_INT, value.type);
@@ -278,7 +278,7 @@ TEST_F(PageTest, EmptyListsChangeNothingAndTheFirstElementFunctionsThrow)
     jquery::html(L"<p>x</p>", none);
     EXPECT_TRUE(none.empty());
 
-    ElementList paragraphs = host_.select("p");
+    ElementList paragraphs = m_host.select("p");
     EXPECT_EQ(&paragraphs, &jquery::append_to(paragraphs, none));
     EXPECT_EQ(1u, paragraphs.size());
     EXPECT_EQ(1u, Count("p"));
@@ -301,7 +301,7 @@ TEST_F(PageTest, TextOfAnElementWithoutTextIsEmpty)
 {
     Load("<body><p id=e></p><p id=z>a</p></body>");
     EXPECT_EQ(L"", Text("#e"));
-    ElementList list = host_.select("#e");
+    ElementList list = m_host.select("#e");
     EXPECT_FALSE(GetElementText(list[0])) << "no text gives no copy";
     ReleaseElements(list);
 }

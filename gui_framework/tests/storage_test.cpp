@@ -75,12 +75,12 @@ protected:
     {
         const wchar_t* data = _wgetenv(L"VELK_TEST_DATA");
         ASSERT_NE(nullptr, data) << "VELK_TEST_DATA is not set";
-        base_ = std::wstring(data) + L"\\gui_storage";
-        storage_.SetRoot(base_ + L"\\root");
+        m_base = std::wstring(data) + L"\\gui_storage";
+        m_storage.SetRoot(m_base + L"\\root");
     }
 
-    std::wstring base_;
-    FileSystemStorage storage_;
+    std::wstring m_base;
+    FileSystemStorage m_storage;
 };
 
 TEST_F(FileSystemStorageTest, RootIsKeptNormalisedWithForwardSlashes)
@@ -94,15 +94,15 @@ TEST_F(FileSystemStorageTest, RootIsKeptNormalisedWithForwardSlashes)
 
 TEST_F(FileSystemStorageTest, MapsFilesBelowTheRoot)
 {
-    EXPECT_EQ("<p>main</p>", Bytes(storage_.GetItem(L"main.htm")));
-    EXPECT_EQ("<p>main</p>", Bytes(storage_.GetItem(L"/styles/../main.htm")));
-    EXPECT_EQ("p { margin: 0 }", Bytes(storage_.GetItem(L"\\styles\\site.css")));
-    EXPECT_EQ("<p>main</p>", Bytes(storage_.GetItem(L"/../root/main.htm"))) << "back inside the root";
+    EXPECT_EQ("<p>main</p>", Bytes(m_storage.GetItem(L"main.htm")));
+    EXPECT_EQ("<p>main</p>", Bytes(m_storage.GetItem(L"/styles/../main.htm")));
+    EXPECT_EQ("p { margin: 0 }", Bytes(m_storage.GetItem(L"\\styles\\site.css")));
+    EXPECT_EQ("<p>main</p>", Bytes(m_storage.GetItem(L"/../root/main.htm"))) << "back inside the root";
 }
 
 TEST_F(FileSystemStorageTest, NonAnsiFileNameWorks)
 {
-    EXPECT_EQ("non-ANSI name", Bytes(storage_.GetItem(L"\x0441\x0442\x0440\x0430\x043D\x0438\x0446\x0430-"
+    EXPECT_EQ("non-ANSI name", Bytes(m_storage.GetItem(L"\x0441\x0442\x0440\x0430\x043D\x0438\x0446\x0430-"
                                                        L"\x65E5\x672C\x8A9E.htm")));
 }
 
@@ -110,15 +110,15 @@ TEST_F(FileSystemStorageTest, NamesLeadingOutsideTheRootAreRefused)
 {
     // The file exists: only the root keeps it out.
     FileSystemStorage parent;
-    parent.SetRoot(base_);
+    parent.SetRoot(m_base);
     ASSERT_EQ("outside the root", Bytes(parent.GetItem(L"outside.txt")));
 
     const wchar_t* names[] = {L"../outside.txt", L"/../outside.txt", L"..\\outside.txt",
                               L"styles/../../outside.txt", L"./../outside.txt", L"../root/../outside.txt",
                               L"/../root-sibling/main.htm", L"../../gui_storage/outside.txt"};
     for (const wchar_t* name : names) {
-        EXPECT_EQ(L"", storage_.ResolvePath(name)) << std::string(name, name + wcslen(name));
-        ExpectEmpty(storage_.GetItem(name));
+        EXPECT_EQ(L"", m_storage.ResolvePath(name)) << std::string(name, name + wcslen(name));
+        ExpectEmpty(m_storage.GetItem(name));
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(FileSystemStorageTest, FailuresGiveTheEmptyItem)
     const wchar_t* names[] = {L"missing.htm", L"empty.bin", L"styles", L"", L"nul/x.htm",
                               L"C:\\windows\\win.ini", L"\\\\?\\C:\\windows\\win.ini"};
     for (const wchar_t* name : names)
-        EXPECT_NO_THROW(ExpectEmpty(storage_.GetItem(name))) << std::string(name, name + wcslen(name));
+        EXPECT_NO_THROW(ExpectEmpty(m_storage.GetItem(name))) << std::string(name, name + wcslen(name));
     FileSystemStorage noRoot;
     EXPECT_NO_THROW(ExpectEmpty(noRoot.GetItem(L"../anything.htm")));
 }
@@ -137,7 +137,7 @@ TEST_F(FileSystemStorageTest, ItemKeepsItsBytesAfterTheStorageIsGone)
     StorageItemPtr item;
     {
         FileSystemStorage storage;
-        storage.SetRoot(base_ + L"\\root");
+        storage.SetRoot(m_base + L"\\root");
         item = storage.GetItem(L"main.htm");
     }
     EXPECT_EQ("<p>main</p>", Bytes(item));

@@ -23,7 +23,7 @@ void RegisterClassOnce()
 
 }  // namespace
 
-TestWindow::TestWindow(GuiFramework::IGuiLoop* loop) : loop_(loop)
+TestWindow::TestWindow(GuiFramework::IGuiLoop* loop) : m_loop(loop)
 {
     RegisterClassOnce();
     HWND window = CreateWindowExW(0, kClassName, L"test", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
@@ -31,9 +31,9 @@ TestWindow::TestWindow(GuiFramework::IGuiLoop* loop) : loop_(loop)
     if (window) {
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TestWindow::WindowProc));
-        window_ = window;
-        if (loop_)
-            loop_->AddWindow();
+        m_window = window;
+        if (m_loop)
+            m_loop->AddWindow();
     }
 }
 
@@ -41,8 +41,8 @@ TestWindow::~TestWindow() { Destroy(); }
 
 void TestWindow::Destroy()
 {
-    if (window_)
-        DestroyWindow(window_);
+    if (m_window)
+        DestroyWindow(m_window);
 }
 
 LRESULT CALLBACK TestWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -63,9 +63,9 @@ LRESULT TestWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
     }
     if (message == WM_DESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        window_ = nullptr;
-        if (loop_)
-            loop_->RemoveWindow();
+        m_window = nullptr;
+        if (m_loop)
+            m_loop->RemoveWindow();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

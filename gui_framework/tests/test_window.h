@@ -17,15 +17,15 @@ public:
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;
 
-    HWND GetHwnd() const { return window_; }
+    HWND GetHwnd() const { return m_window; }
     void Destroy();
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-    GuiFramework::IGuiLoop* loop_;
-    HWND window_ = nullptr;
+    GuiFramework::IGuiLoop* m_loop;
+    HWND m_window = nullptr;
 };
 
 }  // namespace GuiTest

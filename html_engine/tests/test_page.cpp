@@ -30,9 +30,9 @@ HWND TestPage::NextWindow()
 
 TestPage::~TestPage()
 {
-    for (HELEMENT e : held_)
+    for (HELEMENT e : m_held)
         EngineElementRelease(e);
-    html_engine::RemoveWindowState(window_);
+    html_engine::RemoveWindowState(m_window);
 }
 
 LRESULT CALLBACK TestPage::OnNotify(UINT, WPARAM, LPARAM record, LPVOID tag)
@@ -46,31 +46,31 @@ LRESULT CALLBACK TestPage::OnNotify(UINT, WPARAM, LPARAM record, LPVOID tag)
     auto it = page->files.find(load->uri);
     if (it == page->files.end())
     {
-        EngineDataReady(page->window_, load->uri, nullptr, 0);
+        EngineDataReady(page->m_window, load->uri, nullptr, 0);
         return 0;
     }
-    EngineDataReady(page->window_, load->uri, reinterpret_cast<const BYTE*>(it->second.data()),
+    EngineDataReady(page->m_window, load->uri, reinterpret_cast<const BYTE*>(it->second.data()),
                     static_cast<UINT>(it->second.size()));
     return 1;
 }
 
 void TestPage::Load(const std::string& html, const wchar_t* base)
 {
-    EngineSetNotificationCallback(window_, &TestPage::OnNotify, this);
-    EngineLoadHtml(window_, reinterpret_cast<const BYTE*>(html.data()), static_cast<UINT>(html.size()), base);
+    EngineSetNotificationCallback(m_window, &TestPage::OnNotify, this);
+    EngineLoadHtml(m_window, reinterpret_cast<const BYTE*>(html.data()), static_cast<UINT>(html.size()), base);
 }
 
 HELEMENT TestPage::Hold(HELEMENT e)
 {
     if (e)
-        held_.push_back(e);
+        m_held.push_back(e);
     return e;
 }
 
 HELEMENT TestPage::Root()
 {
     HELEMENT root = nullptr;
-    EngineRootElement(window_, &root);
+    EngineRootElement(m_window, &root);
     return Hold(root);
 }
 

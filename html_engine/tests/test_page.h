@@ -19,7 +19,7 @@ struct Request
 class TestPage
 {
 public:
-    explicit TestPage(HWND window = NextWindow()) : window_(window) {}
+    explicit TestPage(HWND window = NextWindow()) : m_window(window) {}
     ~TestPage();
 
     // Resources by absolute URI; a URI that is not here is answered as missing.
@@ -27,7 +27,7 @@ public:
     std::vector<Request> requests;
 
     void Load(const std::string& html, const wchar_t* base = L"/");
-    HWND Window() const { return window_; }
+    HWND Window() const { return m_window; }
 
     // First element matching the selector (one reference, released by the page at destruction).
     HELEMENT Find(const char* selector);
@@ -43,8 +43,8 @@ private:
     static LRESULT CALLBACK OnNotify(UINT message, WPARAM id, LPARAM record, LPVOID tag);
     HELEMENT Hold(HELEMENT e);
 
-    HWND window_;
-    std::vector<HELEMENT> held_;
+    HWND m_window;
+    std::vector<HELEMENT> m_held;
 };
 
 }  // namespace html_engine_test

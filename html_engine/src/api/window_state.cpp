@@ -42,22 +42,22 @@ void WindowState::Invalidate()
 
 std::shared_ptr<WindowHalf> WindowState::Half() const
 {
-    std::lock_guard<std::mutex> lock(halfLock_);
-    return half_;
+    std::lock_guard<std::mutex> lock(m_halfLock);
+    return m_half;
 }
 
 std::shared_ptr<WindowHalf> WindowState::KeepHalf(std::shared_ptr<WindowHalf> half)
 {
-    std::lock_guard<std::mutex> lock(halfLock_);
-    if (!half_)
-        half_ = std::move(half);
-    return half_;
+    std::lock_guard<std::mutex> lock(m_halfLock);
+    if (!m_half)
+        m_half = std::move(half);
+    return m_half;
 }
 
 std::shared_ptr<WindowHalf> WindowState::TakeHalf()
 {
-    std::lock_guard<std::mutex> lock(halfLock_);
-    return std::move(half_);
+    std::lock_guard<std::mutex> lock(m_halfLock);
+    return std::move(m_half);
 }
 
 LRESULT WindowState::Notify(NMHDR* record)

@@ -51,8 +51,8 @@ struct WindowState : DocumentHost
     std::shared_ptr<WindowHalf> TakeHalf();
 
 private:
-    mutable std::mutex halfLock_;   // the window half is kept on the window's thread and read on any
-    std::shared_ptr<WindowHalf> half_;
+    mutable std::mutex m_halfLock;   // the window half is kept on the window's thread and read on any
+    std::shared_ptr<WindowHalf> m_half;
 };
 
 std::shared_ptr<WindowState> FindWindowState(HWND window);

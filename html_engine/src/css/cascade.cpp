@@ -123,12 +123,12 @@ void StyleResolver::Index::Collect(const Node* element, std::vector<Entry>& out)
 void StyleResolver::SetSheets(std::vector<std::shared_ptr<StyleSheet>> sheets,
                               const std::map<std::wstring, std::wstring>& mediaVars)
 {
-    sheets_ = std::move(sheets);
-    shared_.clear();
-    main_ = Index();
-    sets_.clear();
-    statesOnAncestors_ = false;
-    structural_ = false;
+    m_sheets = std::move(sheets);
+    m_shared.clear();
+    m_main = Index();
+    m_sets.clear();
+    m_statesOnAncestors = false;
+    m_structural = false;
     size_t order = 0;
     auto addSheet = [&](const StyleSheet& sheet) {
         for (const StyleRule& rule : sheet.rules)
@@ -139,23 +139,23 @@ void StyleResolver::SetSheets(std::vector<std::shared_ptr<StyleSheet>> sheets,
             ++order;
             if (!applies)
                 continue;
-            Index& index = rule.styleSet.empty() ? main_ : sets_[rule.styleSet];
+            Index& index = rule.styleSet.empty() ? m_main : m_sets[rule.styleSet];
             for (const ComplexSelector& sel : rule.selectors)
             {
                 index.Add(Entry{&sel, &rule, sel.specificity, order});
-                statesOnAncestors_ = statesOnAncestors_ || TestsStateOfAncestor(sel);
-                structural_ = structural_ || TestsPlace(sel);
+                m_statesOnAncestors = m_statesOnAncestors || TestsStateOfAncestor(sel);
+                m_structural = m_structural || TestsPlace(sel);
             }
         }
     };
     addSheet(DefaultSheet());
-    for (const auto& sheet : sheets_)
+    for (const auto& sheet : m_sheets)
         addSheet(*sheet);
 }
 
 bool StyleResolver::SameStyle(const Node& a, const Node& b) const
 {
-    return !structural_ && &a.Tag() == &b.Tag() && a.State() == b.State() && a.RuntimeStyles().empty() &&
+    return !m_structural && &a.Tag() == &b.Tag() && a.State() == b.State() && a.RuntimeStyles().empty() &&
            b.RuntimeStyles().empty() && a.Attributes() == b.Attributes() && !a.Attribute("style");
 }
 
@@ -165,7 +165,7 @@ std::shared_ptr<const ComputedStyle> StyleResolver::Compute(const Node* element,
     const ComputedStyle* parent = parentStyle.get();
 
     std::vector<Entry> matched;
-    main_.Collect(element, matched);
+    m_main.Collect(element, matched);
 
     // The style set that applies: the element's own style-set declaration, else the inherited one.
     std::string set = parent ? parent->styleSet : std::string();
@@ -186,8 +186,8 @@ std::shared_ptr<const ComputedStyle> StyleResolver::Compute(const Node* element,
     }
     if (!set.empty())
     {
-        auto it = sets_.find(set);
-        if (it != sets_.end())
+        auto it = m_sets.find(set);
+        if (it != m_sets.end())
         {
             std::vector<Entry> fromSet;
             it->second.Collect(element, fromSet);
@@ -209,8 +209,8 @@ std::shared_ptr<const ComputedStyle> StyleResolver::Compute(const Node* element,
         key.push_back(parent);
         for (const Entry& e : matched)
             key.push_back(e.rule);
-        auto it = shared_.find(key);
-        if (it != shared_.end())
+        auto it = m_shared.find(key);
+        if (it != m_shared.end())
             return it->second.style;
     }
     auto style = std::make_shared<ComputedStyle>();
@@ -257,9 +257,9 @@ std::shared_ptr<const ComputedStyle> StyleResolver::Compute(const Node* element,
                     style->borderColor[i] = style->color;
     if (shareable)
     {
-        if (shared_.size() > 4096)
-            shared_.clear();
-        shared_[key] = Shared{parentStyle, style};
+        if (m_shared.size() > 4096)
+            m_shared.clear();
+        m_shared[key] = Shared{parentStyle, style};
     }
     return style;
 }

@@ -27,7 +27,7 @@ public:
 
     // Whether a selector tests a state (:hover, :focus, ...) of an element other than its subject: then
     // a state change of an element may change the styles of its descendants.
-    bool StatesTestedOnAncestors() const { return statesOnAncestors_; }
+    bool StatesTestedOnAncestors() const { return m_statesOnAncestors; }
 
     // Whether `b`, a later sibling of `a`, has a's style: the same tag, attributes and state, neither
     // with a style of its own, and no rule tests an element's place among its siblings or its children.
@@ -52,11 +52,11 @@ private:
         void Collect(const Node* element, std::vector<Entry>& out) const;
     };
 
-    std::vector<std::shared_ptr<StyleSheet>> sheets_;
-    bool statesOnAncestors_ = false;
-    bool structural_ = false;   // a rule's subject has :first-child, :last-child, :empty or :root
-    Index main_;
-    std::unordered_map<std::string, Index> sets_;
+    std::vector<std::shared_ptr<StyleSheet>> m_sheets;
+    bool m_statesOnAncestors = false;
+    bool m_structural = false;   // a rule's subject has :first-child, :last-child, :empty or :root
+    Index m_main;
+    std::unordered_map<std::string, Index> m_sets;
 
     // Styles by (parent style, matched rules in cascade order), for elements without their own styles.
     struct Shared
@@ -64,7 +64,7 @@ private:
         std::shared_ptr<const ComputedStyle> parent;   // keeps the key's address from being reused
         std::shared_ptr<const ComputedStyle> style;
     };
-    mutable std::map<std::vector<const void*>, Shared> shared_;
+    mutable std::map<std::vector<const void*>, Shared> m_shared;
 };
 
 }  // namespace html_engine

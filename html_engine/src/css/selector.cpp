@@ -19,7 +19,7 @@ bool IsNameChar(char c)
 class SelectorParser
 {
 public:
-    explicit SelectorParser(const std::string& s) : s_(s) {}
+    explicit SelectorParser(const std::string& s) : m_source(s) {}
 
     bool ParseList(std::vector<ComplexSelector>& out)
     {
@@ -31,33 +31,33 @@ public:
                 return false;
             out.push_back(std::move(complex));
             SkipSpace();
-            if (pos_ >= s_.size())
+            if (m_pos >= m_source.size())
                 return true;
-            if (s_[pos_] != ',')
+            if (m_source[m_pos] != ',')
                 return false;
-            ++pos_;
+            ++m_pos;
         }
     }
 
 private:
     void SkipSpace()
     {
-        while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_])))
-            ++pos_;
+        while (m_pos < m_source.size() && std::isspace(static_cast<unsigned char>(m_source[m_pos])))
+            ++m_pos;
     }
 
     std::string Name()
     {
-        size_t start = pos_;
-        if (pos_ < s_.size() && s_[pos_] == '\\')
-            ++pos_;
-        while (pos_ < s_.size() && (IsNameChar(s_[pos_]) || s_[pos_] == '\\'))
+        size_t start = m_pos;
+        if (m_pos < m_source.size() && m_source[m_pos] == '\\')
+            ++m_pos;
+        while (m_pos < m_source.size() && (IsNameChar(m_source[m_pos]) || m_source[m_pos] == '\\'))
         {
-            if (s_[pos_] == '\\')
-                ++pos_;
-            ++pos_;
+            if (m_source[m_pos] == '\\')
+                ++m_pos;
+            ++m_pos;
         }
-        std::string raw = s_.substr(start, pos_ - start);
+        std::string raw = m_source.substr(start, m_pos - start);
         std::string name;
         for (size_t i = 0; i < raw.size(); ++i)
         {
@@ -76,19 +76,19 @@ private:
         complex.parts.push_back(std::move(first));
         for (;;)
         {
-            size_t before = pos_;
+            size_t before = m_pos;
             SkipSpace();
-            bool hadSpace = pos_ > before;
-            if (pos_ >= s_.size() || s_[pos_] == ',')
+            bool hadSpace = m_pos > before;
+            if (m_pos >= m_source.size() || m_source[m_pos] == ',')
                 break;
             ComplexSelector::Combinator comb = ComplexSelector::Descendant;
-            if (s_[pos_] == '>')
+            if (m_source[m_pos] == '>')
             {
                 comb = ComplexSelector::Child;
-                ++pos_;
+                ++m_pos;
                 SkipSpace();
             }
-            else if (s_[pos_] == '+' || s_[pos_] == '~')
+            else if (m_source[m_pos] == '+' || m_source[m_pos] == '~')
             {
                 return false;  // sibling combinators are not supported
             }
@@ -116,29 +116,29 @@ private:
     bool ParseCompound(CompoundSelector& c)
     {
         bool any = false;
-        if (pos_ < s_.size() && s_[pos_] == '*')
+        if (m_pos < m_source.size() && m_source[m_pos] == '*')
         {
-            ++pos_;
+            ++m_pos;
             any = true;
         }
-        else if (pos_ < s_.size() && IsNameChar(s_[pos_]))
+        else if (m_pos < m_source.size() && IsNameChar(m_source[m_pos]))
         {
             c.tag = AsciiLower(Name());
             any = true;
         }
-        while (pos_ < s_.size())
+        while (m_pos < m_source.size())
         {
-            char ch = s_[pos_];
+            char ch = m_source[m_pos];
             if (ch == '#')
             {
-                ++pos_;
+                ++m_pos;
                 c.id = Name();
                 if (c.id.empty())
                     return false;
             }
             else if (ch == '.')
             {
-                ++pos_;
+                ++m_pos;
                 std::string cls = Name();
                 if (cls.empty())
                     return false;
@@ -146,23 +146,23 @@ private:
             }
             else if (ch == '[')
             {
-                ++pos_;
+                ++m_pos;
                 if (!ParseAttribute(c))
                     return false;
             }
             else if (ch == ':')
             {
-                ++pos_;
-                if (pos_ < s_.size() && s_[pos_] == ':')
-                    ++pos_;
+                ++m_pos;
+                if (m_pos < m_source.size() && m_source[m_pos] == ':')
+                    ++m_pos;
                 std::string name = AsciiLower(Name());
                 c.pseudos.push_back(PseudoFor(name));
-                if (pos_ < s_.size() && s_[pos_] == '(')
+                if (m_pos < m_source.size() && m_source[m_pos] == '(')
                 {
-                    size_t close = s_.find(')', pos_);
+                    size_t close = m_source.find(')', m_pos);
                     if (close == std::string::npos)
                         return false;
-                    pos_ = close + 1;
+                    m_pos = close + 1;
                     c.pseudos.back() = PseudoClass::Never;
                 }
             }
@@ -203,21 +203,21 @@ private:
         if (cond.name.empty())
             return false;
         SkipSpace();
-        if (pos_ >= s_.size())
+        if (m_pos >= m_source.size())
             return false;
-        if (s_[pos_] == ']')
+        if (m_source[m_pos] == ']')
         {
-            ++pos_;
+            ++m_pos;
             c.attributes.push_back(cond);
             return true;
         }
-        char op = s_[pos_];
+        char op = m_source[m_pos];
         if (op == '=')
         {
             cond.op = AttributeCondition::Equals;
-            ++pos_;
+            ++m_pos;
         }
-        else if (pos_ + 1 < s_.size() && s_[pos_ + 1] == '=')
+        else if (m_pos + 1 < m_source.size() && m_source[m_pos + 1] == '=')
         {
             switch (op)
             {
@@ -228,39 +228,39 @@ private:
             case '*': cond.op = AttributeCondition::Substring; break;
             default: return false;
             }
-            pos_ += 2;
+            m_pos += 2;
         }
         else
         {
             return false;
         }
         SkipSpace();
-        if (pos_ < s_.size() && (s_[pos_] == '"' || s_[pos_] == '\''))
+        if (m_pos < m_source.size() && (m_source[m_pos] == '"' || m_source[m_pos] == '\''))
         {
-            char q = s_[pos_++];
-            size_t end = s_.find(q, pos_);
+            char q = m_source[m_pos++];
+            size_t end = m_source.find(q, m_pos);
             if (end == std::string::npos)
                 return false;
-            cond.value = s_.substr(pos_, end - pos_);
-            pos_ = end + 1;
+            cond.value = m_source.substr(m_pos, end - m_pos);
+            m_pos = end + 1;
         }
         else
         {
-            size_t start = pos_;
-            while (pos_ < s_.size() && s_[pos_] != ']' && !std::isspace(static_cast<unsigned char>(s_[pos_])))
-                ++pos_;
-            cond.value = s_.substr(start, pos_ - start);
+            size_t start = m_pos;
+            while (m_pos < m_source.size() && m_source[m_pos] != ']' && !std::isspace(static_cast<unsigned char>(m_source[m_pos])))
+                ++m_pos;
+            cond.value = m_source.substr(start, m_pos - start);
         }
         SkipSpace();
-        if (pos_ >= s_.size() || s_[pos_] != ']')
+        if (m_pos >= m_source.size() || m_source[m_pos] != ']')
             return false;
-        ++pos_;
+        ++m_pos;
         c.attributes.push_back(cond);
         return true;
     }
 
-    const std::string& s_;
-    size_t pos_ = 0;
+    const std::string& m_source;
+    size_t m_pos = 0;
 };
 
 bool IsDisabled(const Node* e)

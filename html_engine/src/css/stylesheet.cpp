@@ -166,7 +166,7 @@ void ParseDeclarationBlock(const std::string& body, const std::wstring& base, st
 class SheetParser
 {
 public:
-    SheetParser(const std::string& text, StyleSheet& sheet) : s_(text), sheet_(sheet) {}
+    SheetParser(const std::string& text, StyleSheet& sheet) : m_source(text), m_sheet(sheet) {}
 
     void ParseBlock(size_t from, size_t to, const std::vector<std::shared_ptr<MediaCondition>>& media,
                     const std::string& styleSet)
@@ -174,30 +174,30 @@ public:
         size_t i = from;
         while (i < to)
         {
-            while (i < to && (std::isspace(static_cast<unsigned char>(s_[i])) || s_[i] == ';'))
+            while (i < to && (std::isspace(static_cast<unsigned char>(m_source[i])) || m_source[i] == ';'))
                 ++i;
             if (i >= to)
                 break;
-            if (s_[i] == '@')
+            if (m_source[i] == '@')
             {
                 i = AtRule(i, to, media, styleSet);
                 continue;
             }
-            size_t open = s_.find('{', i);
+            size_t open = m_source.find('{', i);
             if (open == std::string::npos || open >= to)
                 break;
-            size_t close = BlockEnd(s_, open + 1);
+            size_t close = BlockEnd(m_source, open + 1);
             if (close > to)
                 close = to;
             StyleRule rule;
             rule.media = media;
             rule.styleSet = styleSet;
-            std::string selectorText = TrimSpace(s_.substr(i, open - i));
+            std::string selectorText = TrimSpace(m_source.substr(i, open - i));
             if (ParseSelectorList(selectorText, rule.selectors))
             {
-                ParseDeclarationBlock(s_.substr(open + 1, close - open - 1), sheet_.url, rule.declarations,
-                                      &sheet_.imageUrls);
-                sheet_.rules.push_back(std::move(rule));
+                ParseDeclarationBlock(m_source.substr(open + 1, close - open - 1), m_sheet.url, rule.declarations,
+                                      &m_sheet.imageUrls);
+                m_sheet.rules.push_back(std::move(rule));
             }
             i = close + 1;
         }
@@ -208,21 +208,21 @@ private:
                   const std::string& styleSet)
     {
         size_t nameEnd = i + 1;
-        while (nameEnd < to && (std::isalnum(static_cast<unsigned char>(s_[nameEnd])) || s_[nameEnd] == '-'))
+        while (nameEnd < to && (std::isalnum(static_cast<unsigned char>(m_source[nameEnd])) || m_source[nameEnd] == '-'))
             ++nameEnd;
-        std::string name = AsciiLower(s_.substr(i + 1, nameEnd - i - 1));
+        std::string name = AsciiLower(m_source.substr(i + 1, nameEnd - i - 1));
         size_t open = nameEnd;
-        while (open < to && s_[open] != '{' && s_[open] != ';')
+        while (open < to && m_source[open] != '{' && m_source[open] != ';')
         {
-            if (s_[open] == '"' || s_[open] == '\'')
+            if (m_source[open] == '"' || m_source[open] == '\'')
             {
-                size_t q = s_.find(s_[open], open + 1);
+                size_t q = m_source.find(m_source[open], open + 1);
                 open = q == std::string::npos ? to : q;
             }
             ++open;
         }
-        std::string prelude = TrimSpace(s_.substr(nameEnd, std::min(open, to) - nameEnd));
-        if (open >= to || s_[open] == ';')
+        std::string prelude = TrimSpace(m_source.substr(nameEnd, std::min(open, to) - nameEnd));
+        if (open >= to || m_source[open] == ';')
         {
             if (name == "import")
             {
@@ -230,11 +230,11 @@ private:
                 if (target.empty())
                     target = Unquote(prelude.substr(0, prelude.find_first_of(" \t")));
                 if (!target.empty())
-                    sheet_.imports.push_back(ResolveUrl(sheet_.url, DecodeUtf8(target)));
+                    m_sheet.imports.push_back(ResolveUrl(m_sheet.url, DecodeUtf8(target)));
             }
             return open + 1;
         }
-        size_t close = BlockEnd(s_, open + 1);
+        size_t close = BlockEnd(m_source, open + 1);
         if (close > to)
             close = to;
         if (name == "media")
@@ -250,7 +250,7 @@ private:
         else if (name == "font-face")
         {
             std::vector<Declaration> decls;
-            ParseDeclarationBlock(s_.substr(open + 1, close - open - 1), sheet_.url, decls, nullptr);
+            ParseDeclarationBlock(m_source.substr(open + 1, close - open - 1), m_sheet.url, decls, nullptr);
             FontFace face;
             for (const auto& d : decls)
             {
@@ -264,13 +264,13 @@ private:
                     face.style = d.value;
             }
             if (!face.family.empty())
-                sheet_.fontFaces.push_back(face);
+                m_sheet.fontFaces.push_back(face);
         }
         return close + 1;
     }
 
-    const std::string& s_;
-    StyleSheet& sheet_;
+    const std::string& m_source;
+    StyleSheet& m_sheet;
 };
 
 bool IsTruthy(const std::wstring& v) { return !v.empty() && v != L"0" && v != L"false"; }
@@ -319,7 +319,7 @@ bool EvaluateTerm(std::string term, const std::map<std::wstring, std::wstring>& 
 bool MediaCondition::Evaluate(const std::map<std::wstring, std::wstring>& vars) const
 {
     // Alternatives: ',' or "or"; terms: "and" / "&&".
-    std::string text = text_;
+    std::string text = m_text;
     std::vector<std::string> alternatives;
     size_t i = 0;
     std::string current;

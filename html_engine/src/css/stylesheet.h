@@ -25,12 +25,12 @@ struct Declaration
 class MediaCondition
 {
 public:
-    explicit MediaCondition(std::string text) : text_(std::move(text)) {}
+    explicit MediaCondition(std::string text) : m_text(std::move(text)) {}
     bool Evaluate(const std::map<std::wstring, std::wstring>& vars) const;
-    const std::string& Text() const { return text_; }
+    const std::string& Text() const { return m_text; }
 
 private:
-    std::string text_;
+    std::string m_text;
 };
 
 struct StyleRule

@@ -43,18 +43,18 @@ Document* OwnerDocument(const Node* node)
     return dynamic_cast<Document*>(node->Observer());
 }
 
-Document::Document(std::shared_ptr<Platform> platform) : platform_(std::move(platform))
+Document::Document(std::shared_ptr<Platform> platform) : m_platform(std::move(platform))
 {
-    root_ = Node::CreateElement("html");
-    root_->SetObserver(this);
+    m_root = Node::CreateElement("html");
+    m_root->SetObserver(this);
 }
 
 Document::~Document()
 {
     ReleaseElementRecords();
     ReleaseStateRestyles();
-    root_->SetObserver(nullptr);
-    root_->Release();
+    m_root->SetObserver(nullptr);
+    m_root->Release();
 }
 
 void Document::ReleaseElementRecords()
@@ -68,17 +68,17 @@ void Document::ReleaseElementRecords()
 std::vector<Node*> Document::TakeEnteredWindowed()
 {
     std::vector<Node*> taken;
-    taken.swap(enteredWindowed_);
+    taken.swap(m_enteredWindowed);
     return taken;
 }
 
 std::vector<Document::BehaviorChange> Document::TakeBehaviorChanges()
 {
     std::vector<BehaviorChange> taken;
-    if (behaviorChanges_.empty())
+    if (m_behaviorChanges.empty())
         return taken;   // the usual case, every paint: nothing to clear
-    taken.swap(behaviorChanges_);
-    behaviorChanged_.clear();
+    taken.swap(m_behaviorChanges);
+    m_behaviorChanged.clear();
     return taken;
 }
 
@@ -93,54 +93,54 @@ void Document::NoteBehaviorChange(Node* node, const ComputedStyle* old, const Co
 
 void Document::RecordBehaviorChange(Node* node, const std::string& from, bool styledBefore)
 {
-    if (!behaviorChanged_.insert(node).second)
+    if (!m_behaviorChanged.insert(node).second)
         return;   // the first change since the last take keeps what the element had before
     node->AddRef();
-    behaviorChanges_.push_back(BehaviorChange{node, from, styledBefore});
+    m_behaviorChanges.push_back(BehaviorChange{node, from, styledBefore});
 }
 
 bool Document::Request(const std::wstring& uri, ResourceType type, Node* principal, std::vector<uint8_t>& data)
 {
     data.clear();
-    if (!host_)
+    if (!m_host)
         return false;
-    const std::wstring* prevUri = pendingUri_;
-    std::vector<uint8_t>* prevData = pendingData_;
-    bool prevAnswered = pendingAnswered_;
-    ResourceType prevType = pendingType_;
-    pendingUri_ = &uri;
-    pendingData_ = &data;
-    pendingAnswered_ = false;
-    pendingType_ = type;
-    host_->RequestResource(uri, type, principal);
-    bool answered = pendingAnswered_;
-    pendingUri_ = prevUri;
-    pendingData_ = prevData;
-    pendingAnswered_ = prevAnswered;
-    pendingType_ = prevType;
+    const std::wstring* prevUri = m_pendingUri;
+    std::vector<uint8_t>* prevData = m_pendingData;
+    bool prevAnswered = m_pendingAnswered;
+    ResourceType prevType = m_pendingType;
+    m_pendingUri = &uri;
+    m_pendingData = &data;
+    m_pendingAnswered = false;
+    m_pendingType = type;
+    m_host->RequestResource(uri, type, principal);
+    bool answered = m_pendingAnswered;
+    m_pendingUri = prevUri;
+    m_pendingData = prevData;
+    m_pendingAnswered = prevAnswered;
+    m_pendingType = prevType;
     return answered && !data.empty();
 }
 
 bool Document::ProvideData(const std::wstring& uri, const uint8_t* data, size_t size, ResourceType* type)
 {
-    if (pendingUri_ && *pendingUri_ == uri)
+    if (m_pendingUri && *m_pendingUri == uri)
     {
-        pendingAnswered_ = true;
+        m_pendingAnswered = true;
         if (data && size)
-            pendingData_->assign(data, data + size);
+            m_pendingData->assign(data, data + size);
         if (type)
-            *type = pendingType_;
+            *type = m_pendingType;
         return true;
     }
     // A late answer for an image.
-    auto it = images_.find(uri);
-    if (it == images_.end())
+    auto it = m_images.find(uri);
+    if (it == m_images.end())
         return false;
     if (type)
         *type = kResourceImage;
     if (data && size)
     {
-        it->second = platform_->DecodeImage(data, size);
+        it->second = m_platform->DecodeImage(data, size);
         MarkDirty();
     }
     return true;
@@ -150,52 +150,52 @@ void Document::Load(const uint8_t* html, size_t size, const std::wstring& baseUr
 {
     ReleaseElementRecords();
     ReleaseStateRestyles();
-    root_->SetObserver(nullptr);
-    root_->Release();
-    root_ = Node::CreateElement("html");
-    root_->SetObserver(this);
-    baseUrl_ = baseUrl;
-    sheets_.clear();
-    images_.clear();
-    loadedFonts_.clear();
-    sheetsChanged_ = true;
+    m_root->SetObserver(nullptr);
+    m_root->Release();
+    m_root = Node::CreateElement("html");
+    m_root->SetObserver(this);
+    m_baseUrl = baseUrl;
+    m_sheets.clear();
+    m_images.clear();
+    m_loadedFonts.clear();
+    m_sheetsChanged = true;
     MarkDirty();
 
-    ParseDocument(DecodeUtf8(html, size), root_);
+    ParseDocument(DecodeUtf8(html, size), m_root);
 
     // Style sheets in document order: linked ones and <style> elements.
     std::vector<std::shared_ptr<StyleSheet>> sheets;
     std::vector<Node*> sources;
-    Walk(root_, [&](Node* n) {
+    Walk(m_root, [&](Node* n) {
         if (n->IsElement() && ((n->Tag() == "link" && IsStyleSheetLink(n)) || n->Tag() == "style"))
             sources.push_back(n);
     });
     for (Node* n : sources)
     {
         if (n->Tag() == "link")
-            LoadSheet(ResolveUrl(baseUrl_, *n->Attribute("href")), sheets, 0);
+            LoadSheet(ResolveUrl(m_baseUrl, *n->Attribute("href")), sheets, 0);
         else
-            AddSheet(ParseStyleSheet(EncodeUtf8(InnerText(n)), baseUrl_), sheets, 0);
+            AddSheet(ParseStyleSheet(EncodeUtf8(InnerText(n)), m_baseUrl), sheets, 0);
     }
-    sheets_ = std::move(sheets);
+    m_sheets = std::move(sheets);
 
     // Fonts of @font-face rules.
-    for (const auto& sheet : sheets_)
+    for (const auto& sheet : m_sheets)
         for (const FontFace& face : sheet->fontFaces)
         {
-            if (face.url.empty() || std::find(loadedFonts_.begin(), loadedFonts_.end(), face.url) != loadedFonts_.end())
+            if (face.url.empty() || std::find(m_loadedFonts.begin(), m_loadedFonts.end(), face.url) != m_loadedFonts.end())
                 continue;
-            loadedFonts_.push_back(face.url);
+            m_loadedFonts.push_back(face.url);
             std::vector<uint8_t> data;
-            if (Request(face.url, kResourceFont, root_, data))
-                platform_->AddFont(DecodeUtf8(face.family), data.data(), data.size());
+            if (Request(face.url, kResourceFont, m_root, data))
+                m_platform->AddFont(DecodeUtf8(face.family), data.data(), data.size());
         }
 
     // Images: <img> in document order, then those the style sheets name.
-    OnNodesInserted(root_);
-    for (const auto& sheet : sheets_)
+    OnNodesInserted(m_root);
+    for (const auto& sheet : m_sheets)
         for (const auto& url : sheet->imageUrls)
-            RequestImage(url, root_);
+            RequestImage(url, m_root);
 }
 
 void Document::LoadSheet(const std::wstring& url, std::vector<std::shared_ptr<StyleSheet>>& into, int depth)
@@ -206,7 +206,7 @@ void Document::LoadSheet(const std::wstring& url, std::vector<std::shared_ptr<St
         if (s->url == url)
             return;
     std::vector<uint8_t> data;
-    if (!Request(url, kResourceStyle, root_, data))
+    if (!Request(url, kResourceStyle, m_root, data))
         return;
     AddSheet(ParseStyleSheet(std::string(data.begin(), data.end()), url), into, depth);
 }
@@ -220,12 +220,12 @@ void Document::AddSheet(std::shared_ptr<StyleSheet> sheet, std::vector<std::shar
 
 void Document::RequestImage(const std::wstring& url, Node* principal)
 {
-    if (url.empty() || images_.count(url))
+    if (url.empty() || m_images.count(url))
         return;
-    images_[url] = nullptr;
+    m_images[url] = nullptr;
     std::vector<uint8_t> data;
     if (Request(url, kResourceImage, principal, data))
-        images_[url] = platform_->DecodeImage(data.data(), data.size());
+        m_images[url] = m_platform->DecodeImage(data.data(), data.size());
 }
 
 void Document::OnNodesInserted(Node* subtreeRoot)
@@ -238,11 +238,11 @@ void Document::OnNodesInserted(Node* subtreeRoot)
         if (n->Tag() == "img")
             if (const std::wstring* src = n->Attribute("src"))
                 if (!src->empty())
-                    RequestImage(ResolveUrl(baseUrl_, *src), n);
+                    RequestImage(ResolveUrl(m_baseUrl, *src), n);
         if (IsWindowedElement(n))
         {
             n->AddRef();
-            enteredWindowed_.push_back(n);
+            m_enteredWindowed.push_back(n);
         }
         // An element styled before (moved, or back in the page) keeps its style: its behaviour is
         // given to it again as to a new one.
@@ -254,26 +254,26 @@ void Document::OnNodesInserted(Node* subtreeRoot)
 void Document::Paint(Painter& painter, const Rect& area)
 {
     EnsureLayout();
-    PaintTree(root_, *this, painter, area);
+    PaintTree(m_root, *this, painter, area);
 }
 
 const Image* Document::FindImage(const std::wstring& url) const
 {
-    auto it = images_.find(url);
-    return it == images_.end() ? nullptr : it->second.get();
+    auto it = m_images.find(url);
+    return it == m_images.end() ? nullptr : it->second.get();
 }
 
 void Document::SetMediaVars(const std::map<std::wstring, std::wstring>& vars)
 {
     for (const auto& v : vars)
-        mediaVars_[v.first] = v.second;
-    sheetsChanged_ = true;
+        m_mediaVars[v.first] = v.second;
+    m_sheetsChanged = true;
     MarkDirty();
 }
 
 void Document::MarkDirty()
 {
-    layoutDirty_ = true;
+    m_layoutDirty = true;
     RequestRepaint();
 }
 
@@ -284,17 +284,17 @@ void Document::LayoutChanged()
 
 void Document::StyleChanged()
 {
-    styleDirty_ = true;
+    m_styleDirty = true;
     RequestRepaint();
 }
 
 void Document::RequestRepaint()
 {
-    if (!repaintRequested_)
+    if (!m_repaintRequested)
     {
-        repaintRequested_ = true;
-        if (host_)
-            host_->Invalidate();
+        m_repaintRequested = true;
+        if (m_host)
+            m_host->Invalidate();
     }
 }
 
@@ -308,10 +308,10 @@ void Document::Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& p
     if (force || node->styleDirty)
     {
         std::shared_ptr<const ComputedStyle> style =
-            like && resolver_.SameStyle(*like, *node) ? like->SharedStyle() : resolver_.Compute(node, parent);
+            like && m_resolver.SameStyle(*like, *node) ? like->SharedStyle() : m_resolver.Compute(node, parent);
         const ComputedStyle* old = node->Style();
         if (!old || (old != style.get() && !SameLayout(*old, *style)))
-            layoutDirty_ = true;
+            m_layoutDirty = true;
         NoteBehaviorChange(node, old, *style);
         node->SetStyle(std::move(style));
         node->stateStyleDirty = false;
@@ -337,16 +337,16 @@ void Document::RestyleChildren(Node* node, bool force)
 
 void Document::UpdateStyles()
 {
-    styleDirty_ = false;
+    m_styleDirty = false;
     bool force = false;
-    if (sheetsChanged_)
+    if (m_sheetsChanged)
     {
-        resolver_.SetSheets(sheets_, mediaVars_);
-        sheetsChanged_ = false;
+        m_resolver.SetSheets(m_sheets, m_mediaVars);
+        m_sheetsChanged = false;
         force = true;
     }
-    if (force || root_->styleDirty || root_->descendantStyleDirty)
-        Restyle(root_, nullptr, force, nullptr);
+    if (force || m_root->styleDirty || m_root->descendantStyleDirty)
+        Restyle(m_root, nullptr, force, nullptr);
     RestyleStates();
 }
 
@@ -356,18 +356,18 @@ void Document::StateChanged(Node* element)
     {
         element->AddRef();
         element->stateStyleDirty = true;
-        stateRestyles_.push_back(element);
+        m_stateRestyles.push_back(element);
     }
     StyleChanged();
 }
 
 void Document::RestyleStates()
 {
-    if (stateRestyles_.empty())
+    if (m_stateRestyles.empty())
         return;
     // Ancestors first: an element's style is computed from its parent's.
     std::vector<std::pair<size_t, Node*>> byDepth;
-    for (Node* n : stateRestyles_)
+    for (Node* n : m_stateRestyles)
     {
         size_t depth = 0;
         for (const Node* p = n->Parent(); p; p = p->Parent())
@@ -379,19 +379,19 @@ void Document::RestyleStates()
     for (const auto& entry : byDepth)
     {
         Node* n = entry.second;
-        Node* parent = n == root_ ? nullptr : n->Parent();
-        if (!n->stateStyleDirty || OwnerDocument(n) != this || (n != root_ && (!parent || !parent->Style())))
+        Node* parent = n == m_root ? nullptr : n->Parent();
+        if (!n->stateStyleDirty || OwnerDocument(n) != this || (n != m_root && (!parent || !parent->Style())))
             continue;
-        std::shared_ptr<const ComputedStyle> style = resolver_.Compute(n, parent ? parent->SharedStyle() : nullptr);
+        std::shared_ptr<const ComputedStyle> style = m_resolver.Compute(n, parent ? parent->SharedStyle() : nullptr);
         const ComputedStyle* old = n->Style();
         const bool changed = old != style.get();
         if (changed && (!old || !SameLayout(*old, *style)))
-            layoutDirty_ = true;
+            m_layoutDirty = true;
         NoteBehaviorChange(n, old, *style);
         n->SetStyle(std::move(style));
         n->stateStyleDirty = false;
         // The subtree inherits from the element's style and may match selectors on its state.
-        if (changed || resolver_.StatesTestedOnAncestors())
+        if (changed || m_resolver.StatesTestedOnAncestors())
             RestyleChildren(n, true);
     }
     ReleaseStateRestyles();
@@ -400,7 +400,7 @@ void Document::RestyleStates()
 void Document::ReleaseStateRestyles()
 {
     std::vector<Node*> nodes;
-    nodes.swap(stateRestyles_);
+    nodes.swap(m_stateRestyles);
     for (Node* n : nodes)
     {
         n->stateStyleDirty = false;
@@ -410,10 +410,10 @@ void Document::ReleaseStateRestyles()
 
 void Document::SetViewport(int width, int height)
 {
-    if (width != viewportWidth_ || height != viewportHeight_)
+    if (width != m_viewportWidth || height != m_viewportHeight)
     {
-        viewportWidth_ = width;
-        viewportHeight_ = height;
+        m_viewportWidth = width;
+        m_viewportHeight = height;
         MarkDirty();
     }
 }
@@ -421,44 +421,44 @@ void Document::SetViewport(int width, int height)
 void Document::RunLayout(int width, int height)
 {
     UpdateStyles();
-    LayoutContext ctx{platform_.get(), this};
-    LayoutTree(ctx, root_, width, height);
-    laidOutWidth_ = width;
-    laidOutHeight_ = height;
-    ++layoutCount_;
-    layoutDirty_ = false;
+    LayoutContext ctx{m_platform.get(), this};
+    LayoutTree(ctx, m_root, width, height);
+    m_laidOutWidth = width;
+    m_laidOutHeight = height;
+    ++m_layoutCount;
+    m_layoutDirty = false;
 }
 
 void Document::EnsureLayout()
 {
-    int width = viewportWidth_;
-    int height = viewportHeight_;
+    int width = m_viewportWidth;
+    int height = m_viewportHeight;
     if (width <= 0)
     {
         // No window size yet: keep the width last measured at, else the minimum content width.
-        width = laidOutWidth_ > 0 ? laidOutWidth_ : MinContentWidth();
+        width = m_laidOutWidth > 0 ? m_laidOutWidth : MinContentWidth();
         height = 0;
     }
-    repaintRequested_ = false;
+    m_repaintRequested = false;
     UpdateStyles();
-    if (layoutDirty_ || width != laidOutWidth_ || height != laidOutHeight_)
+    if (m_layoutDirty || width != m_laidOutWidth || height != m_laidOutHeight)
         RunLayout(width, height);
 }
 
 int Document::MinContentWidth()
 {
     UpdateStyles();
-    LayoutContext ctx{platform_.get(), this};
-    return html_engine::MinContentWidth(ctx, root_);
+    LayoutContext ctx{m_platform.get(), this};
+    return html_engine::MinContentWidth(ctx, m_root);
 }
 
 int Document::MinContentHeight(int width)
 {
     UpdateStyles();
-    if (layoutDirty_ || width != laidOutWidth_ || laidOutHeight_ != 0)
+    if (m_layoutDirty || width != m_laidOutWidth || m_laidOutHeight != 0)
         RunLayout(width, 0);
-    const Box& b = BoxOf(root_);
-    const ComputedStyle* s = root_->Style();
+    const Box& b = BoxOf(m_root);
+    const ComputedStyle* s = m_root->Style();
     int margins = s ? s->margin[0].Resolve(width) + s->margin[2].Resolve(width) : 0;
     return b.border.h + margins;
 }
@@ -518,8 +518,8 @@ static Node* HitTestNode(Node* node, int x, int y)
 Node* Document::HitTest(int x, int y)
 {
     EnsureLayout();
-    Node* hit = HitTestNode(root_, x, y);
-    return hit ? hit : root_;
+    Node* hit = HitTestNode(m_root, x, y);
+    return hit ? hit : m_root;
 }
 
 void Document::SetScroll(Node* container, int y)
@@ -534,8 +534,8 @@ void Document::SetScroll(Node* container, int y)
     if (clamped != b.scrollY)
     {
         b.scrollY = clamped;
-        if (host_)
-            host_->Invalidate();
+        if (m_host)
+            m_host->Invalidate();
     }
 }
 

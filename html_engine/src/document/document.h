@@ -53,13 +53,13 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    void SetHost(DocumentHost* host) { host_ = host; }
+    void SetHost(DocumentHost* host) { m_host = host; }
 
     // Parses the page and requests every linked style sheet, font and image (synchronously).
     void Load(const uint8_t* html, size_t size, const std::wstring& baseUrl);
 
-    Node* Root() const { return root_; }
-    const std::wstring& BaseUrl() const override { return baseUrl_; }
+    Node* Root() const { return m_root; }
+    const std::wstring& BaseUrl() const override { return m_baseUrl; }
 
     // The answer to a resource request. Null or size 0: missing. `type` receives the request's type when
     // the answer was taken.
@@ -89,7 +89,7 @@ public:
     void EnsureLayout();                    // at the viewport size (the minimum content width when none)
     int MinContentWidth();
     int MinContentHeight(int width);
-    int LayoutCount() const { return layoutCount_; }
+    int LayoutCount() const { return m_layoutCount; }
 
     // Geometry in window client coordinates (scroll offsets applied).
     Node* HitTest(int x, int y);
@@ -132,34 +132,34 @@ private:
     void ReleaseElementRecords();
     void RunLayout(int width, int height);
 
-    std::shared_ptr<Platform> platform_;
-    DocumentHost* host_ = nullptr;
-    Node* root_ = nullptr;
-    std::wstring baseUrl_;
-    std::vector<std::shared_ptr<StyleSheet>> sheets_;
-    std::map<std::wstring, std::wstring> mediaVars_;
-    StyleResolver resolver_;
-    bool sheetsChanged_ = true;
-    std::vector<Node*> stateRestyles_;   // elements whose state changed, each referenced until restyled
-    std::map<std::wstring, std::shared_ptr<Image>> images_;   // null: requested, missing
-    std::vector<std::wstring> loadedFonts_;
+    std::shared_ptr<Platform> m_platform;
+    DocumentHost* m_host = nullptr;
+    Node* m_root = nullptr;
+    std::wstring m_baseUrl;
+    std::vector<std::shared_ptr<StyleSheet>> m_sheets;
+    std::map<std::wstring, std::wstring> m_mediaVars;
+    StyleResolver m_resolver;
+    bool m_sheetsChanged = true;
+    std::vector<Node*> m_stateRestyles;   // elements whose state changed, each referenced until restyled
+    std::map<std::wstring, std::shared_ptr<Image>> m_images;   // null: requested, missing
+    std::vector<std::wstring> m_loadedFonts;
 
     // The request being answered.
-    const std::wstring* pendingUri_ = nullptr;
-    std::vector<uint8_t>* pendingData_ = nullptr;
-    bool pendingAnswered_ = false;
-    ResourceType pendingType_{};
+    const std::wstring* m_pendingUri = nullptr;
+    std::vector<uint8_t>* m_pendingData = nullptr;
+    bool m_pendingAnswered = false;
+    ResourceType m_pendingType{};
 
-    std::vector<Node*> enteredWindowed_;
-    std::vector<BehaviorChange> behaviorChanges_;
-    std::unordered_set<const Node*> behaviorChanged_;
+    std::vector<Node*> m_enteredWindowed;
+    std::vector<BehaviorChange> m_behaviorChanges;
+    std::unordered_set<const Node*> m_behaviorChanged;
 
-    bool layoutDirty_ = true;
-    bool styleDirty_ = true;
-    bool repaintRequested_ = false;
-    int viewportWidth_ = 0, viewportHeight_ = 0;
-    int laidOutWidth_ = -1, laidOutHeight_ = -1;
-    int layoutCount_ = 0;
+    bool m_layoutDirty = true;
+    bool m_styleDirty = true;
+    bool m_repaintRequested = false;
+    int m_viewportWidth = 0, m_viewportHeight = 0;
+    int m_laidOutWidth = -1, m_laidOutHeight = -1;
+    int m_layoutCount = 0;
 };
 
 // The document of the tree a node is in; null when the node is in none (made, or taken out of its page).

@@ -22,14 +22,14 @@ public:
     ChildList& operator=(const ChildList&) = delete;
 
     const_iterator begin() const { return Data(); }
-    const_iterator end() const { return Data() + size_; }
+    const_iterator end() const { return Data() + m_size; }
     std::reverse_iterator<const_iterator> rbegin() const { return std::reverse_iterator<const_iterator>(end()); }
     std::reverse_iterator<const_iterator> rend() const { return std::reverse_iterator<const_iterator>(begin()); }
-    size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
     Node* operator[](size_t i) const { return Data()[i]; }
     Node* front() const { return Data()[0]; }
-    Node* back() const { return Data()[size_ - 1]; }
+    Node* back() const { return Data()[m_size - 1]; }
 
     // Puts count nodes before position index (at most size()).
     void Insert(size_t index, Node* const* nodes, size_t count);
@@ -38,16 +38,16 @@ public:
     std::vector<Node*> Take();
 
 private:
-    Node* const* Data() const { return capacity_ > 1 ? heap_ : &single_; }
-    Node** Data() { return capacity_ > 1 ? heap_ : &single_; }
+    Node* const* Data() const { return m_capacity > 1 ? m_heap : &m_single; }
+    Node** Data() { return m_capacity > 1 ? m_heap : &m_single; }
 
     union
     {
-        Node* single_ = nullptr;   // capacity 1
-        Node** heap_;              // capacity above 1
+        Node* m_single = nullptr;   // capacity 1
+        Node** m_heap;              // capacity above 1
     };
-    uint32_t size_ = 0;
-    uint32_t capacity_ = 1;
+    uint32_t m_size = 0;
+    uint32_t m_capacity = 1;
 };
 
 }  // namespace html_engine

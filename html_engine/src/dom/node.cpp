@@ -63,13 +63,13 @@ const ChildList& NoChildren()
 
 }  // namespace
 
-Node::Node(bool isText, const std::string& tag) : isText_(isText), tag_(&tag) {}
+Node::Node(bool isText, const std::string& tag) : m_isText(isText), m_tag(&tag) {}
 
 void Node::DropChildren(Node* const* first, Node* const* last)
 {
     for (; first != last; ++first)
     {
-        (*first)->parent_ = nullptr;
+        (*first)->m_parent = nullptr;
         (*first)->Release();
     }
 }
@@ -86,9 +86,9 @@ Node* Node::CreateText(std::wstring text)
 
 void Node::Release()
 {
-    if (refs_.fetch_sub(1, std::memory_order_acq_rel) != 1)
+    if (m_refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
-    if (isText_)
+    if (m_isText)
         delete static_cast<TextNode*>(this);
     else
         delete static_cast<ElementNode*>(this);
@@ -97,16 +97,16 @@ void Node::Release()
 const std::wstring& Node::Text() const
 {
     static const std::wstring none;
-    return isText_ ? static_cast<const TextNode*>(this)->text : none;
+    return m_isText ? static_cast<const TextNode*>(this)->text : none;
 }
 
 void Node::SetText(std::wstring text)
 {
-    if (!isText_)
+    if (!m_isText)
         return;
     static_cast<TextNode*>(this)->text = std::move(text);
-    if (parent_)
-        InvalidateLayout(parent_);
+    if (m_parent)
+        InvalidateLayout(m_parent);
 }
 
 const Node::AttributeList& Node::Attributes() const
@@ -214,9 +214,9 @@ Node* Node::ElementChild(size_t n) const
 
 size_t Node::IndexInParent() const
 {
-    if (!parent_)
+    if (!m_parent)
         return 0;
-    const auto& siblings = parent_->Children();
+    const auto& siblings = m_parent->Children();
     return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
@@ -226,9 +226,9 @@ void Node::InsertChild(size_t index, Node* child)
     if (!e || !child || child == this || child->IsAncestorOf(this))
         return;
     child->AddRef();
-    if (child->parent_)
+    if (child->m_parent)
     {
-        Node* oldParent = child->parent_;
+        Node* oldParent = child->m_parent;
         size_t oldIndex = child->IndexInParent();
         if (oldParent == this && oldIndex < index)
             --index;
@@ -237,7 +237,7 @@ void Node::InsertChild(size_t index, Node* child)
     if (index > e->children.size())
         index = e->children.size();
     e->children.Insert(index, &child, 1);
-    child->parent_ = this;
+    child->m_parent = this;
     InvalidateStyle(child);
     InvalidateLayout(this);
 }
@@ -252,7 +252,7 @@ void Node::AdoptChildren(size_t index, const std::vector<Node*>& nodes)
     e->children.Insert(index, nodes.data(), nodes.size());
     for (Node* n : nodes)
     {
-        n->parent_ = this;
+        n->m_parent = this;
         InvalidateStyle(n);
     }
     InvalidateLayout(this);
@@ -260,14 +260,14 @@ void Node::AdoptChildren(size_t index, const std::vector<Node*>& nodes)
 
 void Node::Detach()
 {
-    Node* parent = parent_;
+    Node* parent = m_parent;
     if (!parent)
         return;
     ChildList& siblings = static_cast<ElementNode*>(parent)->children;
     auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it != siblings.end())
         siblings.Erase(static_cast<size_t>(it - siblings.begin()));
-    parent_ = nullptr;
+    m_parent = nullptr;
     InvalidateLayout(parent);
     Release();
 }
@@ -290,14 +290,14 @@ std::vector<Node*> Node::TakeChildren()
         return taken;
     taken = e->children.Take();
     for (Node* c : taken)
-        c->parent_ = nullptr;
+        c->m_parent = nullptr;
     InvalidateLayout(this);
     return taken;
 }
 
 bool Node::IsAncestorOf(const Node* other) const
 {
-    for (const Node* p = other ? other->parent_ : nullptr; p; p = p->parent_)
+    for (const Node* p = other ? other->m_parent : nullptr; p; p = p->m_parent)
         if (p == this)
             return true;
     return false;
@@ -306,8 +306,8 @@ bool Node::IsAncestorOf(const Node* other) const
 TreeObserver* Node::Observer() const
 {
     const Node* n = this;
-    while (n->parent_)
-        n = n->parent_;
+    while (n->m_parent)
+        n = n->m_parent;
     const ElementNode* root = AsElement(n);
     return root && root->extras ? root->extras->observer : nullptr;
 }

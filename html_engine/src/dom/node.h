@@ -35,9 +35,9 @@ struct BoxDeleter
 class Node
 {
     // The data shared by both kinds, first: together with the style marks below they fill 16 bytes.
-    std::atomic<int> refs_{1};
-    unsigned state_ = 0;
-    const bool isText_;
+    std::atomic<int> m_refs{1};
+    unsigned m_state = 0;
+    const bool m_isText;
 
 public:
     static Node* CreateElement(const std::string& tag);   // one reference, owned by the caller
@@ -46,12 +46,12 @@ public:
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
-    void AddRef() { refs_.fetch_add(1, std::memory_order_relaxed); }
+    void AddRef() { m_refs.fetch_add(1, std::memory_order_relaxed); }
     void Release();
 
-    bool IsText() const { return isText_; }
-    bool IsElement() const { return !isText_; }
-    const std::string& Tag() const { return *tag_; }   // lower case; empty for text nodes
+    bool IsText() const { return m_isText; }
+    bool IsElement() const { return !m_isText; }
+    const std::string& Tag() const { return *m_tag; }   // lower case; empty for text nodes
 
     // Text nodes.
     const std::wstring& Text() const;
@@ -71,7 +71,7 @@ public:
     void ForEachClass(F&& f) const;
 
     // Tree.
-    Node* Parent() const { return parent_; }
+    Node* Parent() const { return m_parent; }
     const ChildList& Children() const;
     size_t ElementChildCount() const;
     Node* ElementChild(size_t n) const;        // null when out of range
@@ -90,8 +90,8 @@ public:
     void SetObserver(TreeObserver* observer);   // on a root
 
     // State bits (EngineElementState).
-    unsigned State() const { return state_; }
-    void SetStateBits(unsigned bits) { state_ = bits; }
+    unsigned State() const { return m_state; }
+    void SetStateBits(unsigned bits) { m_state = bits; }
 
     // Run-time styles (EngineSetStyle), applied over every style sheet.
     const std::vector<std::pair<std::string, std::string>>& RuntimeStyles() const;
@@ -108,8 +108,8 @@ public:
 
     // What layout keeps on an element (layout/box.h reads and makes it); null for text nodes and for
     // elements layout has not reached.
-    Box* LayoutBox() const { return box_.get(); }
-    void SetLayoutBox(std::unique_ptr<Box, BoxDeleter> box) { box_ = std::move(box); }
+    Box* LayoutBox() const { return m_box.get(); }
+    void SetLayoutBox(std::unique_ptr<Box, BoxDeleter> box) { m_box = std::move(box); }
 
 protected:
     Node(bool isText, const std::string& tag);
@@ -122,9 +122,9 @@ private:
     // The class attribute's value, or null.
     const std::wstring* ClassText() const;
 
-    Node* parent_ = nullptr;
-    const std::string* tag_;
-    std::unique_ptr<Box, BoxDeleter> box_;
+    Node* m_parent = nullptr;
+    const std::string* m_tag;
+    std::unique_ptr<Box, BoxDeleter> m_box;
 };
 
 template <typename F>

@@ -55,25 +55,25 @@ class TreeBuilder
 {
 public:
     TreeBuilder(const std::wstring& src, Node* container, bool document)
-        : s_(src), container_(container), document_(document)
+        : m_source(src), m_container(container), m_document(document)
     {
-        stack_.push_back(container);
+        m_stack.push_back(container);
     }
 
     void Run()
     {
-        size_t n = s_.size();
-        while (pos_ < n)
+        size_t n = m_source.size();
+        while (m_pos < n)
         {
-            if (s_[pos_] == L'<' && pos_ + 1 < n)
+            if (m_source[m_pos] == L'<' && m_pos + 1 < n)
             {
-                wchar_t c = s_[pos_ + 1];
+                wchar_t c = m_source[m_pos + 1];
                 if (c == L'!')
                 {
-                    if (s_.compare(pos_, 4, L"<!--") == 0)
+                    if (m_source.compare(m_pos, 4, L"<!--") == 0)
                     {
-                        size_t end = s_.find(L"-->", pos_ + 4);
-                        pos_ = end == std::wstring::npos ? n : end + 3;
+                        size_t end = m_source.find(L"-->", m_pos + 4);
+                        m_pos = end == std::wstring::npos ? n : end + 3;
                     }
                     else
                     {
@@ -104,25 +104,25 @@ public:
 private:
     void SkipPast(wchar_t ch)
     {
-        size_t end = s_.find(ch, pos_);
-        pos_ = end == std::wstring::npos ? s_.size() : end + 1;
+        size_t end = m_source.find(ch, m_pos);
+        m_pos = end == std::wstring::npos ? m_source.size() : end + 1;
     }
 
-    Node* Current() const { return stack_.back(); }
+    Node* Current() const { return m_stack.back(); }
 
     void Text()
     {
-        size_t end = s_.find(L'<', pos_ + 1);
+        size_t end = m_source.find(L'<', m_pos + 1);
         if (end == std::wstring::npos)
-            end = s_.size();
-        const size_t start = pos_;
-        pos_ = end;
+            end = m_source.size();
+        const size_t start = m_pos;
+        m_pos = end;
         // Text without references is taken as it stands, in one copy.
-        if (std::find(s_.begin() + static_cast<std::ptrdiff_t>(start), s_.begin() + static_cast<std::ptrdiff_t>(end), L'&') ==
-            s_.begin() + static_cast<std::ptrdiff_t>(end))
-            AddText(s_.substr(start, end - start));
+        if (std::find(m_source.begin() + static_cast<std::ptrdiff_t>(start), m_source.begin() + static_cast<std::ptrdiff_t>(end), L'&') ==
+            m_source.begin() + static_cast<std::ptrdiff_t>(end))
+            AddText(m_source.substr(start, end - start));
         else
-            AddText(DecodeEntities(s_.substr(start, end - start)));
+            AddText(DecodeEntities(m_source.substr(start, end - start)));
     }
 
     void AddText(std::wstring text)
@@ -143,40 +143,40 @@ private:
 
     void SkipSpace()
     {
-        while (pos_ < s_.size() && iswspace(s_[pos_]))
-            ++pos_;
+        while (m_pos < m_source.size() && iswspace(m_source[m_pos]))
+            ++m_pos;
     }
 
     void StartTag()
     {
-        ++pos_;  // '<'
-        size_t start = pos_;
-        while (pos_ < s_.size() && (iswalnum(s_[pos_]) || s_[pos_] == L'-' || s_[pos_] == L'_' || s_[pos_] == L':'))
-            ++pos_;
-        std::string tag = AsciiLower(AsciiNarrow(s_.substr(start, pos_ - start)));
-        std::vector<std::pair<std::string, std::wstring>>& attrs = attrs_;   // kept from tag to tag
+        ++m_pos;  // '<'
+        size_t start = m_pos;
+        while (m_pos < m_source.size() && (iswalnum(m_source[m_pos]) || m_source[m_pos] == L'-' || m_source[m_pos] == L'_' || m_source[m_pos] == L':'))
+            ++m_pos;
+        std::string tag = AsciiLower(AsciiNarrow(m_source.substr(start, m_pos - start)));
+        std::vector<std::pair<std::string, std::wstring>>& attrs = m_attrs;   // kept from tag to tag
         attrs.clear();
         std::wstring classes;
         bool selfClosing = false;
-        while (pos_ < s_.size())
+        while (m_pos < m_source.size())
         {
             SkipSpace();
-            if (pos_ >= s_.size())
+            if (m_pos >= m_source.size())
                 break;
-            wchar_t c = s_[pos_];
+            wchar_t c = m_source[m_pos];
             if (c == L'>')
             {
-                ++pos_;
+                ++m_pos;
                 break;
             }
             if (c == L'/')
             {
-                ++pos_;
+                ++m_pos;
                 SkipSpace();
-                if (pos_ < s_.size() && s_[pos_] == L'>')
+                if (m_pos < m_source.size() && m_source[m_pos] == L'>')
                 {
                     selfClosing = true;
-                    ++pos_;
+                    ++m_pos;
                     break;
                 }
                 continue;
@@ -185,12 +185,12 @@ private:
                 break;  // broken markup: the next tag begins
             if (c == L'.' || c == L'#')
             {
-                ++pos_;
-                size_t ns = pos_;
-                while (pos_ < s_.size() && !iswspace(s_[pos_]) && s_[pos_] != L'>' && s_[pos_] != L'/' &&
-                       s_[pos_] != L'.' && s_[pos_] != L'#')
-                    ++pos_;
-                std::wstring name = s_.substr(ns, pos_ - ns);
+                ++m_pos;
+                size_t ns = m_pos;
+                while (m_pos < m_source.size() && !iswspace(m_source[m_pos]) && m_source[m_pos] != L'>' && m_source[m_pos] != L'/' &&
+                       m_source[m_pos] != L'.' && m_source[m_pos] != L'#')
+                    ++m_pos;
+                std::wstring name = m_source.substr(ns, m_pos - ns);
                 if (name.empty())
                     continue;
                 if (c == L'.')
@@ -199,37 +199,37 @@ private:
                     attrs.emplace_back("id", name);
                 continue;
             }
-            size_t ns = pos_;
-            while (pos_ < s_.size() && !iswspace(s_[pos_]) && s_[pos_] != L'>' && s_[pos_] != L'=' &&
-                   !(s_[pos_] == L'/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == L'>') && s_[pos_] != L'<')
-                ++pos_;
-            std::string name = AsciiLower(AsciiNarrow(s_.substr(ns, pos_ - ns)));
+            size_t ns = m_pos;
+            while (m_pos < m_source.size() && !iswspace(m_source[m_pos]) && m_source[m_pos] != L'>' && m_source[m_pos] != L'=' &&
+                   !(m_source[m_pos] == L'/' && m_pos + 1 < m_source.size() && m_source[m_pos + 1] == L'>') && m_source[m_pos] != L'<')
+                ++m_pos;
+            std::string name = AsciiLower(AsciiNarrow(m_source.substr(ns, m_pos - ns)));
             if (name.empty())
             {
-                ++pos_;
+                ++m_pos;
                 continue;
             }
             SkipSpace();
             std::wstring value;
-            if (pos_ < s_.size() && s_[pos_] == L'=')
+            if (m_pos < m_source.size() && m_source[m_pos] == L'=')
             {
-                ++pos_;
+                ++m_pos;
                 SkipSpace();
-                if (pos_ < s_.size() && (s_[pos_] == L'"' || s_[pos_] == L'\''))
+                if (m_pos < m_source.size() && (m_source[m_pos] == L'"' || m_source[m_pos] == L'\''))
                 {
-                    wchar_t q = s_[pos_++];
-                    size_t end = s_.find(q, pos_);
+                    wchar_t q = m_source[m_pos++];
+                    size_t end = m_source.find(q, m_pos);
                     if (end == std::wstring::npos)
-                        end = s_.size();
-                    value = DecodeEntities(s_.substr(pos_, end - pos_));
-                    pos_ = end < s_.size() ? end + 1 : end;
+                        end = m_source.size();
+                    value = DecodeEntities(m_source.substr(m_pos, end - m_pos));
+                    m_pos = end < m_source.size() ? end + 1 : end;
                 }
                 else
                 {
-                    size_t vs = pos_;
-                    while (pos_ < s_.size() && !iswspace(s_[pos_]) && s_[pos_] != L'>')
-                        ++pos_;
-                    value = DecodeEntities(s_.substr(vs, pos_ - vs));
+                    size_t vs = m_pos;
+                    while (m_pos < m_source.size() && !iswspace(m_source[m_pos]) && m_source[m_pos] != L'>')
+                        ++m_pos;
+                    value = DecodeEntities(m_source.substr(vs, m_pos - vs));
                 }
             }
             if (name == "class" && !classes.empty())
@@ -256,11 +256,11 @@ private:
                 attrs.emplace_back("class", classes);
         }
 
-        if (tag == "html" && document_)
+        if (tag == "html" && m_document)
         {
             for (auto& a : attrs)
-                if (!container_->Attribute(a.first))
-                    container_->SetAttribute(a.first, a.second);
+                if (!m_container->Attribute(a.first))
+                    m_container->SetAttribute(a.first, a.second);
             return;
         }
         CloseImplied(tag);
@@ -274,45 +274,45 @@ private:
             if (!selfClosing)
             {
                 std::wstring close = L"</" + std::wstring(tag.begin(), tag.end());
-                size_t end = pos_;
+                size_t end = m_pos;
                 for (;;)
                 {
-                    end = s_.find(L"</", end);
+                    end = m_source.find(L"</", end);
                     if (end == std::wstring::npos)
                         break;
-                    if (AsciiLower(AsciiNarrow(s_.substr(end, close.size()))) == AsciiLower(AsciiNarrow(close)))
+                    if (AsciiLower(AsciiNarrow(m_source.substr(end, close.size()))) == AsciiLower(AsciiNarrow(close)))
                         break;
                     end += 2;
                 }
                 if (end == std::wstring::npos)
-                    end = s_.size();
-                std::wstring body = s_.substr(pos_, end - pos_);
+                    end = m_source.size();
+                std::wstring body = m_source.substr(m_pos, end - m_pos);
                 if (!body.empty())
                 {
                     Node* t = Node::CreateText(body);
                     el->AppendChild(t);
                     t->Release();
                 }
-                pos_ = end;
-                if (pos_ < s_.size())
+                m_pos = end;
+                if (m_pos < m_source.size())
                     SkipPast(L'>');
             }
             return;
         }
         // Deeper nesting than any page needs stays at this depth (keeps the tree walks' recursion bounded).
-        if (!selfClosing && !IsVoid(tag) && stack_.size() < kMaxDepth)
-            stack_.push_back(el);
+        if (!selfClosing && !IsVoid(tag) && m_stack.size() < kMaxDepth)
+            m_stack.push_back(el);
     }
 
     void CloseImplied(const std::string& tag)
     {
         auto closeIfOpen = [&](const char* which, std::initializer_list<const char*> stoppers) {
-            for (size_t i = stack_.size(); i-- > 1;)
+            for (size_t i = m_stack.size(); i-- > 1;)
             {
-                const std::string& t = stack_[i]->Tag();
+                const std::string& t = m_stack[i]->Tag();
                 if (t == which)
                 {
-                    stack_.resize(i);
+                    m_stack.resize(i);
                     return;
                 }
                 for (const char* s : stoppers)
@@ -320,8 +320,8 @@ private:
                         return;
             }
         };
-        if (ClosesParagraph(tag) && stack_.size() > 1 && Current()->Tag() == "p")
-            stack_.pop_back();
+        if (ClosesParagraph(tag) && m_stack.size() > 1 && Current()->Tag() == "p")
+            m_stack.pop_back();
         if (tag == "li")
             closeIfOpen("li", {"ul", "ol"});
         else if (tag == "option")
@@ -337,11 +337,11 @@ private:
 
     void EndTag()
     {
-        pos_ += 2;
-        size_t start = pos_;
-        while (pos_ < s_.size() && s_[pos_] != L'>' && !iswspace(s_[pos_]))
-            ++pos_;
-        std::string tag = AsciiLower(AsciiNarrow(s_.substr(start, pos_ - start)));
+        m_pos += 2;
+        size_t start = m_pos;
+        while (m_pos < m_source.size() && m_source[m_pos] != L'>' && !iswspace(m_source[m_pos]))
+            ++m_pos;
+        std::string tag = AsciiLower(AsciiNarrow(m_source.substr(start, m_pos - start)));
         SkipPast(L'>');
         if (tag == "br")
         {
@@ -350,22 +350,22 @@ private:
             br->Release();
             return;
         }
-        for (size_t i = stack_.size(); i-- > 1;)
+        for (size_t i = m_stack.size(); i-- > 1;)
         {
-            if (stack_[i]->Tag() == tag)
+            if (m_stack[i]->Tag() == tag)
             {
-                stack_.resize(i);
+                m_stack.resize(i);
                 return;
             }
         }
     }
 
-    const std::wstring& s_;
-    Node* container_;
-    bool document_;
-    size_t pos_ = 0;
-    std::vector<Node*> stack_;
-    std::vector<std::pair<std::string, std::wstring>> attrs_;
+    const std::wstring& m_source;
+    Node* m_container;
+    bool m_document;
+    size_t m_pos = 0;
+    std::vector<Node*> m_stack;
+    std::vector<std::pair<std::string, std::wstring>> m_attrs;
 };
 
 bool IsHex(wchar_t c) { return iswxdigit(c) != 0; }

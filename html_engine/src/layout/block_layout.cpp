@@ -42,12 +42,12 @@ int BlockLayout::Layout(Node* n, int x, int y, int availWidth, int shrinkLimit, 
     const int hFrame = e.Horizontal();
     const int vFrame = e.Vertical();
     const bool isImage = n->Tag() == "img";
-    std::pair<int, int> natural = isImage ? pass_.ImageSize(n) : std::make_pair(0, 0);
+    std::pair<int, int> natural = isImage ? m_pass.ImageSize(n) : std::make_pair(0, 0);
 
     int contentW;
     bool widthGiven = !s.width.IsAuto() && s.width.unit != Length::Share;
-    const int forced = forcedContentWidth_;
-    forcedContentWidth_ = -1;
+    const int forced = m_forcedContentWidth;
+    m_forcedContentWidth = -1;
     if (forced >= 0)
     {
         contentW = forced;
@@ -59,7 +59,7 @@ int BlockLayout::Layout(Node* n, int x, int y, int availWidth, int shrinkLimit, 
         contentW = natural.first;
     else if (shrinkLimit >= 0 || IsCentredAtom(s))
     {
-        Intrinsic in = pass_.widths.Content(n);
+        Intrinsic in = m_pass.widths.Content(n);
         int room = (shrinkLimit >= 0 ? shrinkLimit : availWidth) - e.margin[1] - e.margin[3] - hFrame;
         contentW = std::min(in.max, std::max(in.min, room));
     }
@@ -104,7 +104,7 @@ int BlockLayout::Layout(Node* n, int x, int y, int availWidth, int shrinkLimit, 
 
     const bool positioned = s.position != Position::Static;
     if (positioned)
-        pass_.positioned.BeginContainingBlock();
+        m_pass.positioned.BeginContainingBlock();
 
     int contentH = 0;
     if (isImage)
@@ -114,7 +114,7 @@ int BlockLayout::Layout(Node* n, int x, int y, int availWidth, int shrinkLimit, 
         for (Node* c : n->Children())
             if (c->IsElement())
                 MarkNotLaidOut(c);
-        FontMetrics m = pass_.platform.Metrics(s.font);
+        FontMetrics m = m_pass.platform.Metrics(s.font);
         contentH = s.LineHeightPx(m.Height());
     }
     else if (s.flow == Flow::Horizontal)
@@ -134,7 +134,7 @@ int BlockLayout::Layout(Node* n, int x, int y, int availWidth, int shrinkLimit, 
     SetOverflow(n, s, b, h + e.padding[0] + e.padding[2]);
 
     if (positioned)
-        pass_.positioned.EndContainingBlock(b.paddingBox());
+        m_pass.positioned.EndContainingBlock(b.paddingBox());
     MarkExtent(n);
     return b.border.h + e.margin[0] + e.margin[2];
 }
@@ -155,7 +155,7 @@ int BlockLayout::LayoutVertical(Node* n, int cx, int cy, int width, int specifie
         }
         if (IsOutOfFlow(c))
         {
-            pass_.positioned.Defer(c, cx, y);
+            m_pass.positioned.Defer(c, cx, y);
             ++i;
             continue;
         }
@@ -175,14 +175,14 @@ int BlockLayout::LayoutVertical(Node* n, int cx, int cy, int width, int specifie
             ++j;
         }
         if (content)
-            y += pass_.lines.Layout(n, i, j, cx, y, width);
+            y += m_pass.lines.Layout(n, i, j, cx, y, width);
         else
             for (size_t k = i; k < j; ++k)
             {
                 if (IsHiddenElement(children[k]))
                     MarkNotLaidOut(children[k]);
                 else if (IsOutOfFlow(children[k]))
-                    pass_.positioned.Defer(children[k], cx, y);
+                    m_pass.positioned.Defer(children[k], cx, y);
             }
         i = j;
     }
@@ -211,7 +211,7 @@ int BlockLayout::LayoutHorizontal(Node* n, int cx, int cy, int width, int specif
         }
         if (IsOutOfFlow(c))
         {
-            pass_.positioned.Defer(c, cx + used, cy);
+            m_pass.positioned.Defer(c, cx + used, cy);
             continue;
         }
         const ComputedStyle& s = StyleOf(c);
@@ -230,7 +230,7 @@ int BlockLayout::LayoutHorizontal(Node* n, int cx, int cy, int width, int specif
         }
         else
         {
-            slot.outer = std::min(pass_.widths.Outer(c).max, std::max(0, width - used));
+            slot.outer = std::min(m_pass.widths.Outer(c).max, std::max(0, width - used));
         }
         used += slot.outer;
         slots.push_back(slot);
@@ -249,7 +249,7 @@ int BlockLayout::LayoutHorizontal(Node* n, int cx, int cy, int width, int specif
             limit = outer;
             // The share becomes the box's width.
             Edges e = ResolveEdges(StyleOf(slot.node), width);
-            forcedContentWidth_ = outer - e.Horizontal() - e.margin[1] - e.margin[3];
+            m_forcedContentWidth = outer - e.Horizontal() - e.margin[1] - e.margin[3];
             height = std::max(height, Layout(slot.node, x, cy, width, limit, specifiedH));
         }
         else

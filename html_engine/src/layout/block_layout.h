@@ -11,7 +11,7 @@ class Node;
 class BlockLayout
 {
 public:
-    explicit BlockLayout(LayoutPass& pass) : pass_(pass) {}
+    explicit BlockLayout(LayoutPass& pass) : m_pass(pass) {}
     BlockLayout(const BlockLayout&) = delete;
     BlockLayout& operator=(const BlockLayout&) = delete;
 
@@ -24,8 +24,8 @@ private:
     int LayoutVertical(Node* n, int cx, int cy, int width, int specifiedH);
     int LayoutHorizontal(Node* n, int cx, int cy, int width, int specifiedH);
 
-    LayoutPass& pass_;
-    int forcedContentWidth_ = -1;   // a share of a horizontal flow: the next block's content width
+    LayoutPass& m_pass;
+    int m_forcedContentWidth = -1;   // a share of a horizontal flow: the next block's content width
 };
 
 }  // namespace html_engine

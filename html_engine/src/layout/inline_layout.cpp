@@ -81,9 +81,9 @@ int InlineLayout::Layout(Node* container, size_t from, size_t to, int cx, int y,
 {
     const ComputedStyle& cs = StyleOf(container);
     // Scratch lists kept between calls (one set per nesting level of inline-blocks).
-    if (scratch_.size() <= inlineDepth_)
-        scratch_.emplace_back();
-    InlineScratch& scratch = scratch_[inlineDepth_++];
+    if (m_scratch.size() <= m_inlineDepth)
+        m_scratch.emplace_back();
+    InlineScratch& scratch = m_scratch[m_inlineDepth++];
     std::vector<InlineItem>& items = scratch.items;
     std::vector<Placed>& line = scratch.line;
     items.clear();
@@ -95,7 +95,7 @@ int InlineLayout::Layout(Node* container, size_t from, size_t to, int cx, int y,
         if (IsHiddenElement(c))
             MarkNotLaidOut(c);
         else if (IsOutOfFlow(c))
-            pass_.positioned.Defer(c, cx, y);
+            m_pass.positioned.Defer(c, cx, y);
         else
         {
             if (c->IsElement())
@@ -113,7 +113,7 @@ int InlineLayout::Layout(Node* container, size_t from, size_t to, int cx, int y,
 
     auto finishLine = [&]() {
         PlaceLine(container, line, cx, top, width, strut);
-        top = lastLineBottom_;
+        top = m_lastLineBottom;
         line.clear();
         lineX = 0;
         pendingSpace = false;
@@ -138,11 +138,11 @@ int InlineLayout::Layout(Node* container, size_t from, size_t to, int cx, int y,
         {
             int w;
             if (it.kind == InlineItem::Word)
-                w = pass_.TextWidth(StyleOf(it.owner).font, it.text);
+                w = m_pass.TextWidth(StyleOf(it.owner).font, it.text);
             else
             {
                 const ComputedStyle& as = StyleOf(it.atom);
-                pass_.blocks.Layout(it.atom, 0, 0, width, width, -1);
+                m_pass.blocks.Layout(it.atom, 0, 0, width, width, -1);
                 Edges e = ResolveEdges(as, width);
                 w = BoxOf(it.atom).border.w + e.margin[1] + e.margin[3];
             }
@@ -164,7 +164,7 @@ int InlineLayout::Layout(Node* container, size_t from, size_t to, int cx, int y,
     }
     if (!line.empty())
         finishLine();
-    --inlineDepth_;
+    --m_inlineDepth;
     return top - y;
 }
 
@@ -208,7 +208,7 @@ Intrinsic InlineLayout::Measure(const std::vector<InlineItem>& items)
         case InlineItem::Word:
         case InlineItem::Atom:
         {
-            int w = it.kind == InlineItem::Word ? pass_.TextWidth(StyleOf(it.owner).font, it.text) : pass_.widths.Outer(it.atom).max;
+            int w = it.kind == InlineItem::Word ? m_pass.TextWidth(StyleOf(it.owner).font, it.text) : m_pass.widths.Outer(it.atom).max;
             if (pendingSpace)
                 line += pendingSpaceWidth;
             pendingSpace = false;
@@ -226,18 +226,18 @@ Intrinsic InlineLayout::Measure(const std::vector<InlineItem>& items)
 const InlineLayout::FontCache& InlineLayout::FontOf(const Node* owner)
 {
     const ComputedStyle& s = StyleOf(owner);
-    auto it = fontCache_.find(&s);
-    if (it != fontCache_.end())
+    auto it = m_fontCache.find(&s);
+    if (it != m_fontCache.end())
         return it->second;
-    FontMetrics m = pass_.platform.Metrics(s.font);
+    FontMetrics m = m_pass.platform.Metrics(s.font);
     int lh = s.LineHeightPx(m.Height());
     FontCache f;
     f.metrics.above = (lh - m.Height()) / 2 + m.ascent;
     f.metrics.below = lh - f.metrics.above;
     f.metrics.ascent = m.ascent;
     f.metrics.fontHeight = m.Height();
-    f.spaceWidth = pass_.TextWidth(s.font, L" ");
-    return fontCache_.emplace(&s, f).first->second;
+    f.spaceWidth = m_pass.TextWidth(s.font, L" ");
+    return m_fontCache.emplace(&s, f).first->second;
 }
 
 void InlineLayout::PlaceLine(Node* container, std::vector<Placed>& line, int cx, int top, int width,
@@ -245,7 +245,7 @@ void InlineLayout::PlaceLine(Node* container, std::vector<Placed>& line, int cx,
 {
     const ComputedStyle& cs = StyleOf(container);
     int above = strut.above, below = strut.below;
-    std::vector<VerticalMetrics>& metrics = lineMetrics_;
+    std::vector<VerticalMetrics>& metrics = m_lineMetrics;
     metrics.resize(line.size());
     for (size_t i = 0; i < line.size(); ++i)
     {
@@ -316,7 +316,7 @@ void InlineLayout::PlaceLine(Node* container, std::vector<Placed>& line, int cx,
         for (Node* o = const_cast<Node*>(it.owner); o && o != container; o = o->Parent())
             Unite(o, Rect{x, baseline - m.above, p.width, m.above + m.below});
     }
-    lastLineBottom_ = top + above + below;
+    m_lastLineBottom = top + above + below;
 }
 
 int InlineLayout::CutWithEllipsis(std::vector<Placed>& line, int width)
@@ -329,7 +329,7 @@ int InlineLayout::CutWithEllipsis(std::vector<Placed>& line, int width)
         Placed p = line[i];
         const InlineItem& it = *p.item;
         const FontSpec& font = StyleOf(it.owner).font;
-        int ellipsisW = pass_.TextWidth(font, kEllipsis);
+        int ellipsisW = m_pass.TextWidth(font, kEllipsis);
         if (p.x + p.width + (i + 1 < line.size() ? ellipsisW : 0) <= width)
         {
             kept.push_back(p);
@@ -343,7 +343,7 @@ int InlineLayout::CutWithEllipsis(std::vector<Placed>& line, int width)
             while (lo < hi)
             {
                 size_t mid = (lo + hi + 1) / 2;
-                if (p.x + pass_.TextWidth(font, it.text.substr(0, mid)) + ellipsisW <= width)
+                if (p.x + m_pass.TextWidth(font, it.text.substr(0, mid)) + ellipsisW <= width)
                     lo = mid;
                 else
                     hi = mid - 1;
@@ -351,9 +351,9 @@ int InlineLayout::CutWithEllipsis(std::vector<Placed>& line, int width)
             InlineItem cut = it;
             cut.text = it.text.substr(0, lo);
             cut.ellipsis = true;
-            cutItems_.push_back(cut);
-            p.item = &cutItems_.back();
-            p.width = pass_.TextWidth(font, cut.text + kEllipsis);
+            m_cutItems.push_back(cut);
+            p.item = &m_cutItems.back();
+            p.width = m_pass.TextWidth(font, cut.text + kEllipsis);
             kept.push_back(p);
             end = p.x + p.width;
         }

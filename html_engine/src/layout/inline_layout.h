@@ -21,7 +21,7 @@ struct ComputedStyle;
 class InlineLayout
 {
 public:
-    explicit InlineLayout(LayoutPass& pass) : pass_(pass) {}
+    explicit InlineLayout(LayoutPass& pass) : m_pass(pass) {}
     InlineLayout(const InlineLayout&) = delete;
     InlineLayout& operator=(const InlineLayout&) = delete;
 
@@ -67,13 +67,13 @@ private:
     // Drops what does not fit and ends the last visible text with "…"; returns the new line width.
     int CutWithEllipsis(std::vector<Placed>& line, int width);
 
-    LayoutPass& pass_;
-    int lastLineBottom_ = 0;
-    std::deque<InlineScratch> scratch_;
-    size_t inlineDepth_ = 0;
-    std::vector<VerticalMetrics> lineMetrics_;   // of the items of the line being placed
-    std::map<const ComputedStyle*, FontCache> fontCache_;
-    std::deque<InlineItem> cutItems_;
+    LayoutPass& m_pass;
+    int m_lastLineBottom = 0;
+    std::deque<InlineScratch> m_scratch;
+    size_t m_inlineDepth = 0;
+    std::vector<VerticalMetrics> m_lineMetrics;   // of the items of the line being placed
+    std::map<const ComputedStyle*, FontCache> m_fontCache;
+    std::deque<InlineItem> m_cutItems;
 };
 
 }  // namespace html_engine

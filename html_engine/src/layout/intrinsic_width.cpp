@@ -43,13 +43,13 @@ Intrinsic IntrinsicWidths::Content(Node* n)
     {
         int widest = 0;
         for (Node* o : Options(n))
-            widest = std::max(widest, pass_.TextWidth(s.font, InnerText(o)));
+            widest = std::max(widest, m_pass.TextWidth(s.font, InnerText(o)));
         in.min = in.max = widest + 20;
         return in;
     }
     if (n->Tag() == "img")
     {
-        in.min = in.max = pass_.ImageSize(n).first;
+        in.min = in.max = m_pass.ImageSize(n).first;
         return in;
     }
     if (s.flow == Flow::Horizontal)
@@ -84,7 +84,7 @@ Intrinsic IntrinsicWidths::Content(Node* n)
         size_t j = i;
         while (j < children.size() && (IsInlineLevel(children[j]) || IsHiddenElement(children[j]) || IsOutOfFlow(children[j])))
             ++j;
-        Intrinsic ci = pass_.lines.Widths(n, i, j);
+        Intrinsic ci = m_pass.lines.Widths(n, i, j);
         in.min = std::max(in.min, ci.min);
         in.max = std::max(in.max, ci.max);
         i = j;

@@ -13,7 +13,7 @@ class Node;
 class IntrinsicWidths
 {
 public:
-    explicit IntrinsicWidths(LayoutPass& pass) : pass_(pass) {}
+    explicit IntrinsicWidths(LayoutPass& pass) : m_pass(pass) {}
     IntrinsicWidths(const IntrinsicWidths&) = delete;
     IntrinsicWidths& operator=(const IntrinsicWidths&) = delete;
 
@@ -24,7 +24,7 @@ public:
     Intrinsic Content(Node* n);
 
 private:
-    LayoutPass& pass_;
+    LayoutPass& m_pass;
 };
 
 }  // namespace html_engine

@@ -9,15 +9,15 @@ namespace html_engine {
 
 LayoutPass::LayoutPass(const LayoutContext& context, int viewportWidth, int viewportHeight)
     : platform(*context.platform), blocks(*this), lines(*this), positioned(*this), widths(*this),
-      resources_(*context.resources), viewportWidth_(viewportWidth), viewportHeight_(viewportHeight)
+      m_resources(*context.resources), m_viewportWidth(viewportWidth), m_viewportHeight(viewportHeight)
 {
 }
 
 int LayoutPass::Run(Node* root)
 {
     positioned.BeginContainingBlock();
-    int height = blocks.Layout(root, 0, 0, viewportWidth_, -1, viewportHeight_ > 0 ? viewportHeight_ : -1);
-    positioned.EndContainingBlock(Rect{0, 0, viewportWidth_, std::max(viewportHeight_, height)});
+    int height = blocks.Layout(root, 0, 0, m_viewportWidth, -1, m_viewportHeight > 0 ? m_viewportHeight : -1);
+    positioned.EndContainingBlock(Rect{0, 0, m_viewportWidth, std::max(m_viewportHeight, height)});
     return height;
 }
 
@@ -29,7 +29,7 @@ int LayoutPass::TextWidth(const FontSpec& f, const std::wstring& t)
 
 std::pair<int, int> LayoutPass::ImageSize(const Node* img) const
 {
-    const Image* image = ImgImage(resources_, img);
+    const Image* image = ImgImage(m_resources, img);
     return image ? std::make_pair(image->Width(), image->Height()) : std::make_pair(0, 0);
 }
 

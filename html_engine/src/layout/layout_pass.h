@@ -37,8 +37,8 @@ public:
     IntrinsicWidths widths;
 
 private:
-    const PageResources& resources_;
-    const int viewportWidth_, viewportHeight_;
+    const PageResources& m_resources;
+    const int m_viewportWidth, m_viewportHeight;
 };
 
 }  // namespace html_engine

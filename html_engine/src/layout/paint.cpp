@@ -35,7 +35,7 @@ Rect Intersection(const Rect& a, const Rect& b)
 class TreePainter
 {
 public:
-    TreePainter(const PageResources& r, Painter& p, const Rect& area) : resources_(r), painter_(p), clips_{area} {}
+    TreePainter(const PageResources& r, Painter& p, const Rect& area) : m_resources(r), m_painter(p), m_clips{area} {}
 
     void PaintNode(const Node* n, int dy)
     {
@@ -53,7 +53,7 @@ public:
         if (visible && !isInline)
         {
             if (s.backgroundColor.Visible())
-                painter_.FillRect(border, s.backgroundColor);
+                m_painter.FillRect(border, s.backgroundColor);
             PaintLayer(s.backgroundImage, border);
             PaintBorders(s, b, border);
             if (n->Tag() == "img")
@@ -64,8 +64,8 @@ public:
         if (b.clips)
         {
             const Rect padding = Shifted(b.paddingBox(), dy);
-            painter_.PushClip(padding);
-            clips_.push_back(Intersection(clips_.back(), padding));
+            m_painter.PushClip(padding);
+            m_clips.push_back(Intersection(m_clips.back(), padding));
         }
         if (visible)
             for (const TextRun& run : b.runs)
@@ -73,12 +73,12 @@ public:
                 const ComputedStyle* rs = run.style ? run.style->Style() : nullptr;
                 if (!rs || rs->visibility != Visibility::Visible)
                     continue;
-                const std::wstring_view text = run.View(scratch_);
-                painter_.DrawText(run.rect.x, run.rect.y - childDy, rs->font, rs->color, text.data(), text.size());
+                const std::wstring_view text = run.View(m_scratch);
+                m_painter.DrawText(run.rect.x, run.rect.y - childDy, rs->font, rs->color, text.data(), text.size());
             }
         // The children of a stacked box that meet the area being painted are found by position, so a long
         // scrolled list costs only its visible lines.
-        const Rect area = clips_.back();
+        const Rect area = m_clips.back();
         const auto& children = n->Children();
         for (size_t i = b.stacked ? FirstChildBelow(n, area.y + childDy) : 0; i < children.size(); ++i)
         {
@@ -95,8 +95,8 @@ public:
         }
         if (b.clips)
         {
-            clips_.pop_back();
-            painter_.PopClip();
+            m_clips.pop_back();
+            m_painter.PopClip();
         }
         if (visible && !isInline)
             PaintLayer(s.foregroundImage, border);
@@ -106,42 +106,42 @@ private:
     void PaintBorders(const ComputedStyle& s, const Box& b, const Rect& r)
     {
         if (b.borderTop && s.borderColor[0].Visible())
-            painter_.FillRect(Rect{r.x, r.y, r.w, b.borderTop}, s.borderColor[0]);
+            m_painter.FillRect(Rect{r.x, r.y, r.w, b.borderTop}, s.borderColor[0]);
         if (b.borderBottom && s.borderColor[2].Visible())
-            painter_.FillRect(Rect{r.x, r.bottom() - b.borderBottom, r.w, b.borderBottom}, s.borderColor[2]);
+            m_painter.FillRect(Rect{r.x, r.bottom() - b.borderBottom, r.w, b.borderBottom}, s.borderColor[2]);
         if (b.borderLeft && s.borderColor[3].Visible())
-            painter_.FillRect(Rect{r.x, r.y, b.borderLeft, r.h}, s.borderColor[3]);
+            m_painter.FillRect(Rect{r.x, r.y, b.borderLeft, r.h}, s.borderColor[3]);
         if (b.borderRight && s.borderColor[1].Visible())
-            painter_.FillRect(Rect{r.right() - b.borderRight, r.y, b.borderRight, r.h}, s.borderColor[1]);
+            m_painter.FillRect(Rect{r.right() - b.borderRight, r.y, b.borderRight, r.h}, s.borderColor[1]);
     }
 
     void PaintImg(const Node* n, const Rect& content)
     {
-        const Image* image = ImgImage(resources_, n);
+        const Image* image = ImgImage(m_resources, n);
         if (!image || content.w <= 0 || content.h <= 0)
             return;
-        painter_.DrawImage(*image, Rect{0, 0, image->Width(), image->Height()}, content);
+        m_painter.DrawImage(*image, Rect{0, 0, image->Width(), image->Height()}, content);
     }
 
     void PaintLayer(const ImageLayer& layer, const Rect& area)
     {
         if (layer.url.empty() || area.w <= 0 || area.h <= 0)
             return;
-        const Image* image = resources_.FindImage(layer.url);
+        const Image* image = m_resources.FindImage(layer.url);
         if (!image || image->Width() <= 0 || image->Height() <= 0)
             return;
         const int iw = image->Width(), ih = image->Height();
         const Rect source{0, 0, iw, ih};
         if (layer.repeat == "expand" || layer.repeat == "stretch")
         {
-            painter_.DrawImage(*image, source, area);
+            m_painter.DrawImage(*image, source, area);
             return;
         }
         int x = area.x + layer.x.Resolve(area.w - iw);
         int y = area.y + layer.y.Resolve(area.h - ih);
         bool repeatX = layer.repeat == "repeat" || layer.repeat == "repeat-x";
         bool repeatY = layer.repeat == "repeat" || layer.repeat == "repeat-y";
-        painter_.PushClip(area);
+        m_painter.PushClip(area);
         int x0 = x, y0 = y;
         if (repeatX)
             while (x0 > area.x)
@@ -155,20 +155,20 @@ private:
             {
                 Rect dest{tx, ty, iw, ih};
                 if (Intersect(dest, area))
-                    painter_.DrawImage(*image, source, dest);
+                    m_painter.DrawImage(*image, source, dest);
                 if (!repeatX)
                     break;
             }
             if (!repeatY)
                 break;
         }
-        painter_.PopClip();
+        m_painter.PopClip();
     }
 
-    const PageResources& resources_;
-    Painter& painter_;
-    std::vector<Rect> clips_;   // the area being painted, narrowed by each clipping box entered
-    std::wstring scratch_;      // the characters of a run cut short
+    const PageResources& m_resources;
+    Painter& m_painter;
+    std::vector<Rect> m_clips;   // the area being painted, narrowed by each clipping box entered
+    std::wstring m_scratch;      // the characters of a run cut short
 };
 
 }  // namespace

@@ -10,13 +10,13 @@ namespace html_engine {
 
 void PositionedLayout::BeginContainingBlock()
 {
-    deferred_.emplace_back();
+    m_deferred.emplace_back();
 }
 
 void PositionedLayout::EndContainingBlock(const Rect& containingBlock)
 {
-    const std::vector<Node*> elements = std::move(deferred_.back());
-    deferred_.pop_back();
+    const std::vector<Node*> elements = std::move(m_deferred.back());
+    m_deferred.pop_back();
     for (Node* element : elements)
         Place(element, containingBlock);
 }
@@ -28,7 +28,7 @@ void PositionedLayout::Defer(Node* a, int x, int y)
     b.border.x = x;
     b.border.y = y;
     b.laidOut = true;
-    deferred_.back().push_back(a);
+    m_deferred.back().push_back(a);
 }
 
 void PositionedLayout::Place(Node* a, const Rect& cb)
@@ -40,7 +40,7 @@ void PositionedLayout::Place(Node* a, const Rect& cb)
     int availWidth = cb.w;
     if (stretch)
         availWidth = cb.w - s.left.Resolve(cb.w) - s.right.Resolve(cb.w);
-    int height = pass_.blocks.Layout(a, 0, 0, availWidth, limit, cb.h);
+    int height = m_pass.blocks.Layout(a, 0, 0, availWidth, limit, cb.h);
     Edges e = ResolveEdges(s, cb.w);
     int width = BoxOf(a).border.w + e.margin[1] + e.margin[3];
     int x = staticX, y = staticY;

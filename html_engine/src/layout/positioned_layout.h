@@ -15,7 +15,7 @@ struct Rect;
 class PositionedLayout
 {
 public:
-    explicit PositionedLayout(LayoutPass& pass) : pass_(pass) {}
+    explicit PositionedLayout(LayoutPass& pass) : m_pass(pass) {}
     PositionedLayout(const PositionedLayout&) = delete;
     PositionedLayout& operator=(const PositionedLayout&) = delete;
 
@@ -29,8 +29,8 @@ public:
 private:
     void Place(Node* element, const Rect& containingBlock);
 
-    LayoutPass& pass_;
-    std::vector<std::vector<Node*>> deferred_;   // per containing block being laid out, innermost last
+    LayoutPass& m_pass;
+    std::vector<std::vector<Node*>> m_deferred;   // per containing block being laid out, innermost last
 };
 
 }  // namespace html_engine

@@ -7,12 +7,12 @@ namespace {
 class FixedImage : public Image
 {
 public:
-    FixedImage(int w, int h) : w_(w), h_(h) {}
-    int Width() const override { return w_; }
-    int Height() const override { return h_; }
+    FixedImage(int w, int h) : m_width(w), m_height(h) {}
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
 
 private:
-    int w_, h_;
+    int m_width, m_height;
 };
 
 }  // namespace

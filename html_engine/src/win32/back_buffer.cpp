@@ -10,12 +10,12 @@ BackBuffer::~BackBuffer()
 
 void BackBuffer::Release()
 {
-    if (dc_)
-        SelectObject(dc_.Get(), original_);
-    dc_.Reset();
-    original_ = nullptr;
-    bitmap_.Reset();
-    width_ = height_ = 0;
+    if (m_dc)
+        SelectObject(m_dc.Get(), m_original);
+    m_dc.Reset();
+    m_original = nullptr;
+    m_bitmap.Reset();
+    m_width = m_height = 0;
 }
 
 HDC BackBuffer::Prepare(int width, int height)
@@ -24,8 +24,8 @@ HDC BackBuffer::Prepare(int width, int height)
         width = 1;
     if (height < 1)
         height = 1;
-    if (dc_ && width <= width_ && height <= height_)
-        return dc_.Get();
+    if (m_dc && width <= m_width && height <= m_height)
+        return m_dc.Get();
     Release();
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -35,25 +35,25 @@ HDC BackBuffer::Prepare(int width, int height)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    bitmap_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap_)
+    m_bitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!m_bitmap)
         return nullptr;
-    dc_.Reset(CreateCompatibleDC(nullptr));
-    if (!dc_) {
-        bitmap_.Reset();
+    m_dc.Reset(CreateCompatibleDC(nullptr));
+    if (!m_dc) {
+        m_bitmap.Reset();
         return nullptr;
     }
-    original_ = SelectObject(dc_.Get(), bitmap_.Get());
-    width_ = width;
-    height_ = height;
-    return dc_.Get();
+    m_original = SelectObject(m_dc.Get(), m_bitmap.Get());
+    m_width = width;
+    m_height = height;
+    return m_dc.Get();
 }
 
 void BackBuffer::CopyTo(HDC target, const RECT& area) const
 {
-    if (!dc_)
+    if (!m_dc)
         return;
-    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc_.Get(), area.left, area.top,
+    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, m_dc.Get(), area.left, area.top,
            SRCCOPY);
 }
 

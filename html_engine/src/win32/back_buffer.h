@@ -24,10 +24,10 @@ public:
 private:
     void Release();
 
-    Common::GdiObject<HBITMAP> bitmap_;
-    Common::UniqueResource<Common::MemoryDcTraits> dc_;
-    HGDIOBJ original_ = nullptr;
-    int width_ = 0, height_ = 0;
+    Common::GdiObject<HBITMAP> m_bitmap;
+    Common::UniqueResource<Common::MemoryDcTraits> m_dc;
+    HGDIOBJ m_original = nullptr;
+    int m_width = 0, m_height = 0;
 };
 
 }  // namespace win32

@@ -107,12 +107,12 @@ void PaintScrollBar(Document& document, Node* container, GdiCanvas& canvas, cons
 
 void ControlIndex::Refresh(Document& document)
 {
-    if (document_ == &document && layoutCount_ == document.LayoutCount())
+    if (m_document == &document && m_layoutCount == document.LayoutCount())
         return;
-    document_ = &document;
-    layoutCount_ = document.LayoutCount();
-    dropDowns_.clear();
-    scrollers_.clear();
+    m_document = &document;
+    m_layoutCount = document.LayoutCount();
+    m_dropDowns.clear();
+    m_scrollers.clear();
     if (document.Root())
         Collect(document.Root());
 }
@@ -123,11 +123,11 @@ void ControlIndex::Collect(Node* node)
     if (!node->IsElement() || !box.laidOut)
         return;
     if (DropDownOf(node) == node) {
-        dropDowns_.push_back(node);
+        m_dropDowns.push_back(node);
         return;   // its options are drawn by the list
     }
     if (box.scrolls)
-        scrollers_.push_back(node);
+        m_scrollers.push_back(node);
     for (Node* child : node->Children())
         Collect(child);
 }

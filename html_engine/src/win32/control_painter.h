@@ -22,18 +22,18 @@ struct ScrollBarLook
 class ControlIndex
 {
 public:
-    const std::vector<Node*>& DropDowns(Document& document) { Refresh(document); return dropDowns_; }
-    const std::vector<Node*>& ScrollContainers(Document& document) { Refresh(document); return scrollers_; }
-    void Forget() { layoutCount_ = -1; }
+    const std::vector<Node*>& DropDowns(Document& document) { Refresh(document); return m_dropDowns; }
+    const std::vector<Node*>& ScrollContainers(Document& document) { Refresh(document); return m_scrollers; }
+    void Forget() { m_layoutCount = -1; }
 
 private:
     void Refresh(Document& document);
     void Collect(Node* node);
 
-    int layoutCount_ = -1;
-    const Document* document_ = nullptr;
-    std::vector<Node*> dropDowns_;
-    std::vector<Node*> scrollers_;
+    int m_layoutCount = -1;
+    const Document* m_document = nullptr;
+    std::vector<Node*> m_dropDowns;
+    std::vector<Node*> m_scrollers;
 };
 
 void PaintControls(Document& document, ControlIndex& controls, GdiCanvas& canvas, GdiPlatform& platform,

@@ -45,26 +45,26 @@ void UnregisterDropDownListClass(HINSTANCE instance)
     UnregisterClassW(kDropDownListClass, instance);
 }
 
-DropDownList::DropDownList(PageWindow& owner, Node* select) : owner_(owner), select_(select)
+DropDownList::DropDownList(PageWindow& owner, Node* select) : m_owner(owner), m_select(select)
 {
     for (Node* option : Options(select))
-        options_.emplace_back(option);
+        m_options.emplace_back(option);
     const ComputedStyle* style = select->Style();
     Document* document = nullptr;
     if (auto state = FindWindowState(owner.Hwnd()))
         document = state->document.get();
-    if (!style || !document || options_.empty())
+    if (!style || !document || m_options.empty())
         return;
 
-    const ComputedStyle* optionStyle = options_.front()->Style();
+    const ComputedStyle* optionStyle = m_options.front()->Style();
     const ComputedStyle& rowStyle = optionStyle ? *optionStyle : *style;
     const FontMetrics metrics = ProcessGdiPlatform().Metrics(rowStyle.font);
-    rowHeight_ = rowStyle.LineHeightPx(metrics.Height()) + rowStyle.padding[0].Resolve(0) +
+    m_rowHeight = rowStyle.LineHeightPx(metrics.Height()) + rowStyle.padding[0].Resolve(0) +
                  rowStyle.padding[2].Resolve(0);
-    rowHeight_ = std::max(rowHeight_, 8);
+    m_rowHeight = std::max(m_rowHeight, 8);
     const int maxHeight = StylePixels(select, "dropdown-list-max-height", 200);
-    const int content = rowHeight_ * int(options_.size());
-    visibleHeight_ = std::min(content, std::max(rowHeight_, maxHeight));
+    const int content = m_rowHeight * int(m_options.size());
+    m_visibleHeight = std::min(content, std::max(m_rowHeight, maxHeight));
 
     const Rect box = document->ClientRect(select);
     POINT origin{box.x, box.y + box.h};
@@ -73,27 +73,27 @@ DropDownList::DropDownList(PageWindow& owner, Node* select) : owner_(owner), sel
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     if (GetMonitorInfoW(MonitorFromPoint(origin, MONITOR_DEFAULTTONEAREST), &monitor) &&
-        origin.y + visibleHeight_ + 2 * kBorder > monitor.rcWork.bottom)
-        origin.y -= box.h + visibleHeight_ + 2 * kBorder;
+        origin.y + m_visibleHeight + 2 * kBorder > monitor.rcWork.bottom)
+        origin.y -= box.h + m_visibleHeight + 2 * kBorder;
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner.Hwnd(), GWLP_HINSTANCE));
     RegisterDropDownListClass(instance);
-    popup_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kDropDownListClass, L"", WS_POPUP, origin.x,
-                             origin.y, box.w, visibleHeight_ + 2 * kBorder, GetAncestor(owner.Hwnd(), GA_ROOT),
+    m_popup = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kDropDownListClass, L"", WS_POPUP, origin.x,
+                             origin.y, box.w, m_visibleHeight + 2 * kBorder, GetAncestor(owner.Hwnd(), GA_ROOT),
                              nullptr, instance, this);
-    if (!popup_)
+    if (!m_popup)
         return;
     Highlight(SelectedIndex(select));
-    ShowWindow(popup_, SW_SHOWNOACTIVATE);
-    SetCapture(popup_);
+    ShowWindow(m_popup, SW_SHOWNOACTIVATE);
+    SetCapture(m_popup);
 }
 
 DropDownList::~DropDownList()
 {
-    closing_ = true;
+    m_closing = true;
     Highlight(-1);
-    if (popup_) {
-        HWND popup = popup_;
-        popup_ = nullptr;
+    if (m_popup) {
+        HWND popup = m_popup;
+        m_popup = nullptr;
         SetWindowLongPtrW(popup, GWLP_USERDATA, 0);
         if (GetCapture() == popup)
             ReleaseCapture();
@@ -108,64 +108,64 @@ LRESULT CALLBACK DropDownList::Proc(HWND window, UINT message, WPARAM wParam, LP
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* list = reinterpret_cast<DropDownList*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!list || list->closing_)
+    if (!list || list->m_closing)
         return DefWindowProcW(window, message, wParam, lParam);
-    if (!list->popup_)
-        list->popup_ = window;
+    if (!list->m_popup)
+        list->m_popup = window;
     return list->Handle(message, wParam, lParam);
 }
 
 int DropDownList::RowAt(int y) const
 {
-    const int row = (y - kBorder + top_) / rowHeight_;
-    return (y < kBorder || row < 0 || row >= int(options_.size())) ? -1 : row;
+    const int row = (y - kBorder + m_top) / m_rowHeight;
+    return (y < kBorder || row < 0 || row >= int(m_options.size())) ? -1 : row;
 }
 
 void DropDownList::Highlight(int index)
 {
-    if (index == highlighted_)
+    if (index == m_highlighted)
         return;
-    if (highlighted_ >= 0 && highlighted_ < int(options_.size())) {
-        Node* old = options_[size_t(highlighted_)].Get();
+    if (m_highlighted >= 0 && m_highlighted < int(m_options.size())) {
+        Node* old = m_options[size_t(m_highlighted)].Get();
         old->SetStateBits(old->State() & ~unsigned(ENGINE_STATE_HOVER));
         InvalidateStyle(old);
     }
-    highlighted_ = index;
-    if (highlighted_ >= 0 && highlighted_ < int(options_.size())) {
-        Node* now = options_[size_t(highlighted_)].Get();
+    m_highlighted = index;
+    if (m_highlighted >= 0 && m_highlighted < int(m_options.size())) {
+        Node* now = m_options[size_t(m_highlighted)].Get();
         now->SetStateBits(now->State() | ENGINE_STATE_HOVER);
         InvalidateStyle(now);
         // Keep the highlighted row in view.
-        if (highlighted_ * rowHeight_ < top_)
-            top_ = highlighted_ * rowHeight_;
-        else if ((highlighted_ + 1) * rowHeight_ > top_ + visibleHeight_)
-            top_ = (highlighted_ + 1) * rowHeight_ - visibleHeight_;
+        if (m_highlighted * m_rowHeight < m_top)
+            m_top = m_highlighted * m_rowHeight;
+        else if ((m_highlighted + 1) * m_rowHeight > m_top + m_visibleHeight)
+            m_top = (m_highlighted + 1) * m_rowHeight - m_visibleHeight;
     }
-    if (popup_ && !closing_)
-        InvalidateRect(popup_, nullptr, FALSE);
+    if (m_popup && !m_closing)
+        InvalidateRect(m_popup, nullptr, FALSE);
 }
 
 void DropDownList::Choose(int index)
 {
-    PageWindow& owner = owner_;
-    ElementRef select = select_;
+    PageWindow& owner = m_owner;
+    ElementRef select = m_select;
     owner.ChooseOption(select.Get(), index);   // destroys this list first
 }
 
 void DropDownList::Dismiss()
 {
-    owner_.ListClosed();   // destroys this list
+    m_owner.ListClosed();   // destroys this list
 }
 
 bool DropDownList::OnKey(UINT key)
 {
-    const int count = int(options_.size());
+    const int count = int(m_options.size());
     switch (key) {
     case VK_UP:
-        Highlight(std::max(0, highlighted_ - 1));
+        Highlight(std::max(0, m_highlighted - 1));
         return true;
     case VK_DOWN:
-        Highlight(std::min(count - 1, highlighted_ + 1));
+        Highlight(std::min(count - 1, m_highlighted + 1));
         return true;
     case VK_HOME:
         Highlight(0);
@@ -175,7 +175,7 @@ bool DropDownList::OnKey(UINT key)
         return true;
     case VK_RETURN:
     case VK_SPACE:
-        Choose(highlighted_);
+        Choose(m_highlighted);
         return true;
     case VK_ESCAPE:
     case VK_TAB:
@@ -199,7 +199,7 @@ LRESULT DropDownList::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE: {
         const int row = RowAt(GET_Y_LPARAM(lParam));
         RECT client;
-        GetClientRect(popup_, &client);
+        GetClientRect(m_popup, &client);
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (row >= 0 && PtInRect(&client, at))
             Highlight(row);
@@ -208,7 +208,7 @@ LRESULT DropDownList::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
         RECT client;
-        GetClientRect(popup_, &client);
+        GetClientRect(m_popup, &client);
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (!PtInRect(&client, at))
             Dismiss();
@@ -216,7 +216,7 @@ LRESULT DropDownList::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONUP: {
         RECT client;
-        GetClientRect(popup_, &client);
+        GetClientRect(m_popup, &client);
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         const int row = RowAt(at.y);
         if (PtInRect(&client, at) && row >= 0)
@@ -224,37 +224,37 @@ LRESULT DropDownList::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_MOUSEWHEEL: {
-        const int content = rowHeight_ * int(options_.size());
-        const int delta = -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * rowHeight_;
-        top_ = std::max(0, std::min(content - visibleHeight_, top_ + delta));
-        InvalidateRect(popup_, nullptr, FALSE);
+        const int content = m_rowHeight * int(m_options.size());
+        const int delta = -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * m_rowHeight;
+        m_top = std::max(0, std::min(content - m_visibleHeight, m_top + delta));
+        InvalidateRect(m_popup, nullptr, FALSE);
         return 0;
     }
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != popup_)
+        if (reinterpret_cast<HWND>(lParam) != m_popup)
             Dismiss();
         return 0;
     default:
-        return DefWindowProcW(popup_, message, wParam, lParam);
+        return DefWindowProcW(m_popup, message, wParam, lParam);
     }
 }
 
 void DropDownList::Paint()
 {
-    Common::PaintGuard paint(popup_);
+    Common::PaintGuard paint(m_popup);
     RECT client;
-    GetClientRect(popup_, &client);
-    HDC dc = buffer_.Prepare(client.right, client.bottom);
+    GetClientRect(m_popup, &client);
+    HDC dc = m_buffer.Prepare(client.right, client.bottom);
     if (!dc)
         return;
     Document* document = nullptr;
-    if (auto state = FindWindowState(owner_.Hwnd()))
+    if (auto state = FindWindowState(m_owner.Hwnd()))
         document = state->document.get();
     if (document)
         document->UpdateStyles();
     {
         GdiCanvas canvas(dc);
-        const ComputedStyle* selectStyle = select_->Style();
+        const ComputedStyle* selectStyle = m_select->Style();
         COLORREF border = RGB(0x99, 0x99, 0x99);
         if (selectStyle && selectStyle->borderVisible[0])
             border = ToColorRef(selectStyle->borderColor[0]);
@@ -263,12 +263,12 @@ void DropDownList::Paint()
         const COLORREF colours[4] = {border, border, border, border};
         canvas.Borders(client, widths, colours);
         canvas.PushClip(RECT{kBorder, kBorder, client.right - kBorder, client.bottom - kBorder});
-        for (size_t i = 0; i < options_.size(); ++i) {
-            const int y = kBorder + int(i) * rowHeight_ - top_;
-            const RECT row{kBorder, y, client.right - kBorder, y + rowHeight_};
+        for (size_t i = 0; i < m_options.size(); ++i) {
+            const int y = kBorder + int(i) * m_rowHeight - m_top;
+            const RECT row{kBorder, y, client.right - kBorder, y + m_rowHeight};
             if (!canvas.Visible(row))
                 continue;
-            const ComputedStyle* style = options_[i]->Style();
+            const ComputedStyle* style = m_options[i]->Style();
             if (!style)
                 style = selectStyle;
             if (!style)
@@ -276,13 +276,13 @@ void DropDownList::Paint()
             if (style->backgroundColor.Visible())
                 canvas.FillRect(row, ToColorRef(style->backgroundColor));
             const FontMetrics metrics = ProcessGdiPlatform().Metrics(style->font);
-            const int textY = y + std::max(0, rowHeight_ - metrics.Height()) / 2;
-            canvas.Text(row.left + style->padding[3].Resolve(0), textY, OptionText(options_[i].Get()),
+            const int textY = y + std::max(0, m_rowHeight - metrics.Height()) / 2;
+            canvas.Text(row.left + style->padding[3].Resolve(0), textY, OptionText(m_options[i].Get()),
                         ProcessGdiPlatform().Font(style->font), ToColorRef(style->color));
         }
         canvas.PopClip();
     }
-    buffer_.CopyTo(paint.Dc(), paint.Area());
+    m_buffer.CopyTo(paint.Dc(), paint.Area());
 }
 
 }  // namespace win32

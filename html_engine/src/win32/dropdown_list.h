@@ -27,8 +27,8 @@ public:
     DropDownList(const DropDownList&) = delete;
     DropDownList& operator=(const DropDownList&) = delete;
 
-    bool IsOpen() const { return popup_ != nullptr; }
-    Node* Select() const { return select_.Get(); }
+    bool IsOpen() const { return m_popup != nullptr; }
+    Node* Select() const { return m_select.Get(); }
 
     // Keys forwarded by the page window; true when the key was used.
     bool OnKey(UINT key);
@@ -43,16 +43,16 @@ private:
     void Choose(int index);   // hands over to the owner, which destroys this list
     void Dismiss();           // the same without a choice
 
-    PageWindow& owner_;
-    ElementRef select_;
-    std::vector<ElementRef> options_;
-    HWND popup_ = nullptr;
-    BackBuffer buffer_;
-    int highlighted_ = -1;
-    int rowHeight_ = 20;
-    int top_ = 0;             // scroll offset of the list, pixels
-    int visibleHeight_ = 0;
-    bool closing_ = false;
+    PageWindow& m_owner;
+    ElementRef m_select;
+    std::vector<ElementRef> m_options;
+    HWND m_popup = nullptr;
+    BackBuffer m_buffer;
+    int m_highlighted = -1;
+    int m_rowHeight = 20;
+    int m_top = 0;             // scroll offset of the list, pixels
+    int m_visibleHeight = 0;
+    bool m_closing = false;
 };
 
 }  // namespace win32

@@ -25,13 +25,13 @@ void ElementBehaviors::Update(WindowState& state)
         return;
 
     std::vector<Handler> gone;
-    for (auto it = handlers_.begin(); it != handlers_.end();) {
+    for (auto it = m_handlers.begin(); it != m_handlers.end();) {
         if (OwnerDocument(it->element.Get()) == document) {
             ++it;
             continue;
         }
         gone.push_back(std::move(*it));
-        it = handlers_.erase(it);
+        it = m_handlers.erase(it);
     }
     for (const Handler& handler : gone)
         SendInitialization(handler, 0);
@@ -55,7 +55,7 @@ void ElementBehaviors::Update(WindowState& state)
         Detach(node);
         if (change.styledBefore) {
             EngineBehaviorChangedRecord record{};
-            record.header.hwndFrom = page_;
+            record.header.hwndFrom = m_page;
             record.header.code = ENGINE_BEHAVIOR_CHANGED;
             record.element = reinterpret_cast<HELEMENT>(node);
             record.oldName = change.from.c_str();
@@ -73,7 +73,7 @@ void ElementBehaviors::Attach(WindowState& state, Node* node, const std::string&
 {
     Document* document = state.document.get();
     EngineAttachBehaviorRecord record{};
-    record.header.hwndFrom = page_;
+    record.header.hwndFrom = m_page;
     record.header.code = ENGINE_ATTACH_BEHAVIOR;
     record.element = reinterpret_cast<HELEMENT>(node);
     record.behaviorName = name.c_str();
@@ -83,46 +83,46 @@ void ElementBehaviors::Attach(WindowState& state, Node* node, const std::string&
     if (state.document.get() != document || OwnerDocument(node) != document || IsAttached(node))
         return;   // the page changed while the host answered
     const Handler handler{ElementRef(node), name, record.elementProc, record.elementTag, record.elementEvents};
-    handlers_.push_back(handler);
+    m_handlers.push_back(handler);
     SendInitialization(handler, 1);
 }
 
 void ElementBehaviors::Detach(const Node* node)
 {
-    auto found = std::find_if(handlers_.begin(), handlers_.end(),
+    auto found = std::find_if(m_handlers.begin(), m_handlers.end(),
                               [node](const Handler& handler) { return handler.element.Get() == node; });
-    if (found == handlers_.end())
+    if (found == m_handlers.end())
         return;
     const Handler handler = std::move(*found);
-    handlers_.erase(found);
+    m_handlers.erase(found);
     SendInitialization(handler, 0);
 }
 
 void ElementBehaviors::DetachAll()
 {
     std::vector<Handler> all;
-    all.swap(handlers_);
+    all.swap(m_handlers);
     for (const Handler& handler : all)
         SendInitialization(handler, 0);
 }
 
 bool ElementBehaviors::IsAttached(const Node* node) const
 {
-    return std::any_of(handlers_.begin(), handlers_.end(),
+    return std::any_of(m_handlers.begin(), m_handlers.end(),
                        [node](const Handler& handler) { return handler.element.Get() == node; });
 }
 
 BOOL ElementBehaviors::Dispatch(Node* target, UINT group, void* parameters)
 {
-    if (handlers_.empty() || !target)
+    if (m_handlers.empty() || !target)
         return FALSE;
     std::vector<ElementRef> chain;   // held: a handler may take elements out of the page
     for (Node* n = target; n; n = n->Parent())
         chain.emplace_back(n);
     for (const ElementRef& element : chain) {
-        auto found = std::find_if(handlers_.begin(), handlers_.end(),
+        auto found = std::find_if(m_handlers.begin(), m_handlers.end(),
                                   [&element](const Handler& handler) { return handler.element.Get() == element.Get(); });
-        if (found == handlers_.end())
+        if (found == m_handlers.end())
             continue;
         const Handler handler = *found;   // a copy: the call may detach it
         if (group != ENGINE_HANDLE_INITIALIZATION && (handler.groups & group) == 0)

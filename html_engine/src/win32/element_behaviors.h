@@ -22,7 +22,7 @@ namespace win32 {
 class ElementBehaviors
 {
 public:
-    explicit ElementBehaviors(HWND page) : page_(page) {}
+    explicit ElementBehaviors(HWND page) : m_page(page) {}
     ElementBehaviors(const ElementBehaviors&) = delete;
     ElementBehaviors& operator=(const ElementBehaviors&) = delete;
 
@@ -51,8 +51,8 @@ private:
     void Attach(WindowState& state, Node* node, const std::string& name);
     static void SendInitialization(const Handler& handler, UINT command);
 
-    HWND page_;
-    std::vector<Handler> handlers_;   // at most one per element
+    HWND m_page;
+    std::vector<Handler> m_handlers;   // at most one per element
 };
 
 }  // namespace win32

@@ -13,32 +13,32 @@ class ElementRef
 {
 public:
     ElementRef() = default;
-    explicit ElementRef(Node* node) : node_(node)
+    explicit ElementRef(Node* node) : m_node(node)
     {
-        if (node_)
-            node_->AddRef();
+        if (m_node)
+            m_node->AddRef();
     }
-    ElementRef(const ElementRef& other) : ElementRef(other.node_) {}
-    ElementRef(ElementRef&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
+    ElementRef(const ElementRef& other) : ElementRef(other.m_node) {}
+    ElementRef(ElementRef&& other) noexcept : m_node(std::exchange(other.m_node, nullptr)) {}
     ElementRef& operator=(ElementRef other) noexcept
     {
-        std::swap(node_, other.node_);
+        std::swap(m_node, other.m_node);
         return *this;
     }
     ~ElementRef()
     {
-        if (node_)
-            node_->Release();
+        if (m_node)
+            m_node->Release();
     }
 
-    Node* Get() const { return node_; }
-    Node* operator->() const { return node_; }
-    explicit operator bool() const { return node_ != nullptr; }
+    Node* Get() const { return m_node; }
+    Node* operator->() const { return m_node; }
+    explicit operator bool() const { return m_node != nullptr; }
     void Reset() { ElementRef().Swap(*this); }
-    void Swap(ElementRef& other) noexcept { std::swap(node_, other.node_); }
+    void Swap(ElementRef& other) noexcept { std::swap(m_node, other.m_node); }
 
 private:
-    Node* node_ = nullptr;
+    Node* m_node = nullptr;
 };
 
 }  // namespace win32

@@ -7,14 +7,14 @@ namespace {
 class Reader
 {
 public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool Has(size_t offset, size_t count) const { return offset <= size_ && count <= size_ - offset; }
-    uint16_t U16(size_t offset) const { return uint16_t(data_[offset] << 8 | data_[offset + 1]); }
+    Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    bool Has(size_t offset, size_t count) const { return offset <= m_size && count <= m_size - offset; }
+    uint16_t U16(size_t offset) const { return uint16_t(m_data[offset] << 8 | m_data[offset + 1]); }
     uint32_t U32(size_t offset) const { return uint32_t(U16(offset)) << 16 | U16(offset + 2); }
 
 private:
-    const uint8_t* data_;
-    size_t size_;
+    const uint8_t* m_data;
+    size_t m_size;
 };
 
 }  // namespace

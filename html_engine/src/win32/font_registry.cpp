@@ -18,8 +18,8 @@ std::wstring FontRegistry::LoadMemoryFont(const uint8_t* data, size_t size)
 {
     if (!data || size == 0 || size > 0x7FFFFFFF)
         return {};
-    std::lock_guard<std::mutex> guard(lock_);
-    for (const LoadedFont& font : loaded_) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const LoadedFont& font : m_loaded) {
         if (font.bytes.size() == size && std::memcmp(font.bytes.data(), data, size) == 0)
             return font.family;
     }
@@ -32,15 +32,15 @@ std::wstring FontRegistry::LoadMemoryFont(const uint8_t* data, size_t size)
     font.handle.Reset(AddFontMemResourceEx(font.bytes.data(), DWORD(size), nullptr, &installed));
     if (!font.handle || installed == 0)
         return {};
-    loaded_.push_back(std::move(font));
-    return loaded_.back().family;
+    m_loaded.push_back(std::move(font));
+    return m_loaded.back().family;
 }
 
 HFONT FontRegistry::Font(const FontKey& key)
 {
-    std::lock_guard<std::mutex> guard(lock_);
-    auto found = fonts_.find(key);
-    if (found != fonts_.end())
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_fonts.find(key);
+    if (found != m_fonts.end())
         return found->second.Get();
     LOGFONTW lf{};
     lf.lfHeight = -(key.pixelSize > 0 ? key.pixelSize : 14);   // character height in pixels
@@ -53,15 +53,15 @@ HFONT FontRegistry::Font(const FontKey& key)
     HFONT font = CreateFontIndirectW(&lf);
     if (!font)
         return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    fonts_.emplace(key, Common::GdiObject<HFONT>(font));
+    m_fonts.emplace(key, Common::GdiObject<HFONT>(font));
     return font;
 }
 
 void FontRegistry::Clear()
 {
-    std::lock_guard<std::mutex> guard(lock_);
-    fonts_.clear();
-    loaded_.clear();
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_fonts.clear();
+    m_loaded.clear();
 }
 
 }  // namespace win32

@@ -58,9 +58,9 @@ private:
         std::wstring family;
     };
 
-    std::mutex lock_;
-    std::vector<LoadedFont> loaded_;
-    std::map<FontKey, Common::GdiObject<HFONT>> fonts_;
+    std::mutex m_lock;
+    std::vector<LoadedFont> m_loaded;
+    std::map<FontKey, Common::GdiObject<HFONT>> m_fonts;
 };
 
 }  // namespace win32

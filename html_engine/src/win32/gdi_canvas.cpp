@@ -22,16 +22,16 @@ bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 }  // namespace
 
-GdiCanvas::GdiCanvas(HDC dc) : dc_(dc), savedState_(SaveDC(dc))
+GdiCanvas::GdiCanvas(HDC dc) : m_dc(dc), m_savedState(SaveDC(dc))
 {
     RECT all{-0x3FFFFFFF, -0x3FFFFFFF, 0x3FFFFFFF, 0x3FFFFFFF};
     RECT box{};
     const int kind = GetClipBox(dc, &box);
     if (kind != ERROR && kind != NULLREGION)
         all = box;
-    clips_.push_back(all);
-    SetBkMode(dc_, TRANSPARENT);
-    SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    m_clips.push_back(all);
+    SetBkMode(m_dc, TRANSPARENT);
+    SetTextAlign(m_dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
 }
 
 void GdiCanvas::Prepare()
@@ -41,36 +41,36 @@ void GdiCanvas::Prepare()
 
 GdiCanvas::~GdiCanvas()
 {
-    RestoreDC(dc_, savedState_);
+    RestoreDC(m_dc, m_savedState);
 }
 
 // Pushing and popping only keep the stack: most pushed clips (one per line of a long list) never see a
 // drawing call, so the DC's region is set only when something is drawn.
 void GdiCanvas::PushClip(const RECT& area)
 {
-    clips_.push_back(Intersect(clips_.back(), area));
+    m_clips.push_back(Intersect(m_clips.back(), area));
 }
 
 void GdiCanvas::PopClip()
 {
-    if (clips_.size() > 1)
-        clips_.pop_back();
+    if (m_clips.size() > 1)
+        m_clips.pop_back();
 }
 
 void GdiCanvas::ApplyClip()
 {
-    const RECT& c = clips_.back();
-    if (hasApplied_ && EqualRect(&c, &applied_))
+    const RECT& c = m_clips.back();
+    if (m_hasApplied && EqualRect(&c, &m_applied))
         return;
     Common::GdiObject<HRGN> region(CreateRectRgn(c.left, c.top, c.right, c.bottom));
-    SelectClipRgn(dc_, region.Get());
-    applied_ = c;
-    hasApplied_ = true;
+    SelectClipRgn(m_dc, region.Get());
+    m_applied = c;
+    m_hasApplied = true;
 }
 
 bool GdiCanvas::Visible(const RECT& area) const
 {
-    return !Empty(Intersect(clips_.back(), area));
+    return !Empty(Intersect(m_clips.back(), area));
 }
 
 void GdiCanvas::FillRect(const RECT& area, COLORREF colour)
@@ -78,8 +78,8 @@ void GdiCanvas::FillRect(const RECT& area, COLORREF colour)
     if (!Visible(area))
         return;
     ApplyClip();
-    SetDCBrushColor(dc_, colour);
-    ::FillRect(dc_, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SetDCBrushColor(m_dc, colour);
+    ::FillRect(m_dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
 void GdiCanvas::Borders(const RECT& box, const int widths[4], const COLORREF colours[4])
@@ -101,9 +101,9 @@ void GdiCanvas::Text(int x, int y, const std::wstring& text, HFONT font, COLORRE
     if (text.empty())
         return;
     ApplyClip();
-    Common::SelectGuard select(dc_, font);
-    SetTextColor(dc_, colour);
-    ExtTextOutW(dc_, x, y, 0, nullptr, text.c_str(), UINT(text.size()), nullptr);
+    Common::SelectGuard select(m_dc, font);
+    SetTextColor(m_dc, colour);
+    ExtTextOutW(m_dc, x, y, 0, nullptr, text.c_str(), UINT(text.size()), nullptr);
 }
 
 void GdiCanvas::Blend(const DecodedImage& image, HDC source, int sx, int sy, int sw, int sh, int dx, int dy, int dw,
@@ -116,14 +116,14 @@ void GdiCanvas::Blend(const DecodedImage& image, HDC source, int sx, int sy, int
         return;
     ApplyClip();
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    GdiAlphaBlend(dc_, dx, dy, dw, dh, source, sx, sy, sw, sh, blend);
+    GdiAlphaBlend(m_dc, dx, dy, dw, dh, source, sx, sy, sw, sh, blend);
 }
 
 void GdiCanvas::Image(const DecodedImage& image, const RECT& area, const ImagePlacement& p)
 {
     if (!Visible(area))
         return;
-    Common::MemoryDc source(dc_);
+    Common::MemoryDc source(m_dc);
     Common::SelectGuard select(source.Get(), image.Bitmap());
     const int w = image.Width(), h = image.Height();
     PushClip(area);

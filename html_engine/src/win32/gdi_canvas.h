@@ -29,14 +29,14 @@ public:
     GdiCanvas& operator=(const GdiCanvas&) = delete;
     ~GdiCanvas();
 
-    HDC Dc() const { return dc_; }
+    HDC Dc() const { return m_dc; }
     // Sets the DC's clip to the current clip: call before drawing on Dc() directly.
     void Prepare();
 
     // Clip stack: each push intersects with the current clip.
     void PushClip(const RECT& area);
     void PopClip();
-    const RECT& Clip() const { return clips_.back(); }
+    const RECT& Clip() const { return m_clips.back(); }
     bool Visible(const RECT& area) const;
 
     void FillRect(const RECT& area, COLORREF colour);
@@ -51,11 +51,11 @@ private:
     void ApplyClip();   // makes the DC's clip region the top of the stack, when it is not already
     void Blend(const DecodedImage& image, HDC source, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh);
 
-    HDC dc_;
-    int savedState_;
-    std::vector<RECT> clips_;
-    RECT applied_{};          // the clip the DC has now; set lazily, right before a GDI call draws
-    bool hasApplied_ = false;
+    HDC m_dc;
+    int m_savedState;
+    std::vector<RECT> m_clips;
+    RECT m_applied{};          // the clip the DC has now; set lazily, right before a GDI call draws
+    bool m_hasApplied = false;
 };
 
 }  // namespace win32

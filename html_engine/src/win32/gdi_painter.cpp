@@ -17,12 +17,12 @@ namespace {
 class GdiPainter : public Painter
 {
 public:
-    GdiPainter(HDC dc, GdiPlatform& platform) : canvas_(dc), platform_(platform) {}
+    GdiPainter(HDC dc, GdiPlatform& platform) : m_canvas(dc), m_platform(platform) {}
 
     void FillRect(const Rect& rect, Color color) override
     {
         if (color.Visible())
-            canvas_.FillRect(ToRect(rect), ToColorRef(color));
+            m_canvas.FillRect(ToRect(rect), ToColorRef(color));
     }
 
     void DrawText(int x, int y, const FontSpec& font, Color color, const wchar_t* text, size_t length) override
@@ -30,31 +30,31 @@ public:
         if (!color.Visible() || !text || length == 0)
             return;
         // Most lines of a long list lie outside the area being painted: skip them before any GDI call.
-        const RECT& clip = canvas_.Clip();
+        const RECT& clip = m_canvas.Clip();
         if (y >= clip.bottom || y + 2 * font.size <= clip.top || x >= clip.right)
             return;
-        canvas_.Text(x, y, std::wstring(text, length), platform_.Font(font), ToColorRef(color));
+        m_canvas.Text(x, y, std::wstring(text, length), m_platform.Font(font), ToColorRef(color));
     }
 
     void DrawImage(const Image& image, const Rect& source, const Rect& destination) override
     {
         const GdiImage* gdi = dynamic_cast<const GdiImage*>(&image);
-        if (!gdi || source.w <= 0 || source.h <= 0 || !canvas_.Visible(ToRect(destination)))
+        if (!gdi || source.w <= 0 || source.h <= 0 || !m_canvas.Visible(ToRect(destination)))
             return;
-        canvas_.Prepare();
-        Common::MemoryDc dc(canvas_.Dc());
+        m_canvas.Prepare();
+        Common::MemoryDc dc(m_canvas.Dc());
         Common::SelectGuard select(dc.Get(), gdi->Decoded().Bitmap());
         BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        GdiAlphaBlend(canvas_.Dc(), destination.x, destination.y, destination.w, destination.h, dc.Get(), source.x,
+        GdiAlphaBlend(m_canvas.Dc(), destination.x, destination.y, destination.w, destination.h, dc.Get(), source.x,
                       source.y, source.w, source.h, blend);
     }
 
-    void PushClip(const Rect& rect) override { canvas_.PushClip(ToRect(rect)); }
-    void PopClip() override { canvas_.PopClip(); }
+    void PushClip(const Rect& rect) override { m_canvas.PushClip(ToRect(rect)); }
+    void PopClip() override { m_canvas.PopClip(); }
 
 private:
-    GdiCanvas canvas_;
-    GdiPlatform& platform_;
+    GdiCanvas m_canvas;
+    GdiPlatform& m_platform;
 };
 
 }  // namespace

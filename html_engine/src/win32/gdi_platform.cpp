@@ -19,24 +19,24 @@ public:
     MeasuringDc& operator=(const MeasuringDc&) = delete;
     ~MeasuringDc()
     {
-        if (original_)
-            SelectObject(dc_.Get(), original_);
+        if (m_original)
+            SelectObject(m_dc.Get(), m_original);
     }
     HDC With(HFONT font)
     {
-        if (font != selected_) {
-            HGDIOBJ old = SelectObject(dc_.Get(), font);
-            if (!original_)
-                original_ = old;
-            selected_ = font;
+        if (font != m_selected) {
+            HGDIOBJ old = SelectObject(m_dc.Get(), font);
+            if (!m_original)
+                m_original = old;
+            m_selected = font;
         }
-        return dc_.Get();
+        return m_dc.Get();
     }
 
 private:
-    Common::MemoryDc dc_;
-    HGDIOBJ original_ = nullptr;
-    HFONT selected_ = nullptr;
+    Common::MemoryDc m_dc;
+    HGDIOBJ m_original = nullptr;
+    HFONT m_selected = nullptr;
 };
 
 MeasuringDc& ThreadDc()
@@ -56,8 +56,8 @@ int CALLBACK FoundFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM foun
 bool GdiPlatform::Installed(const std::wstring& family)
 {
     const std::wstring key = AsciiLower(family);
-    auto known = installed_.find(key);
-    if (known != installed_.end())
+    auto known = m_installed.find(key);
+    if (known != m_installed.end())
         return known->second;
     bool found = false;
     LOGFONTW lf{};
@@ -65,16 +65,16 @@ bool GdiPlatform::Installed(const std::wstring& family)
     lstrcpynW(lf.lfFaceName, family.c_str(), LF_FACESIZE);
     const Common::WindowDc screen(nullptr);
     EnumFontFamiliesExW(screen.Get(), &lf, FoundFamily, reinterpret_cast<LPARAM>(&found), 0);
-    installed_[key] = found;
+    m_installed[key] = found;
     return found;
 }
 
 std::wstring GdiPlatform::FaceFor(const FontSpec& font)
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::mutex> guard(m_lock);
     for (const std::wstring& family : font.families) {
-        auto page = pageFonts_.find(AsciiLower(family));
-        if (page != pageFonts_.end())
+        auto page = m_pageFonts.find(AsciiLower(family));
+        if (page != m_pageFonts.end())
             return page->second;
         if (Installed(family))
             return family;
@@ -109,8 +109,8 @@ FontMetrics GdiPlatform::Metrics(const FontSpec& font)
 const GdiPlatform::WidthBlock& GdiPlatform::Widths(HFONT font, wchar_t c)
 {
     const unsigned block = unsigned(c) >> 8;
-    std::lock_guard<std::mutex> guard(widthsLock_);
-    std::unique_ptr<WidthBlock>& slot = widths_[std::make_pair(font, block)];
+    std::lock_guard<std::mutex> guard(m_widthsLock);
+    std::unique_ptr<WidthBlock>& slot = m_widths[std::make_pair(font, block)];
     if (!slot) {
         slot = std::make_unique<WidthBlock>();
         HDC dc = ThreadDc().With(font);
@@ -152,8 +152,8 @@ void GdiPlatform::AddFont(const std::wstring& family, const uint8_t* data, size_
     const std::wstring face = FontRegistry::Instance().LoadMemoryFont(data, size);
     if (face.empty())
         return;
-    std::lock_guard<std::mutex> guard(lock_);
-    pageFonts_[AsciiLower(family)] = face;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_pageFonts[AsciiLower(family)] = face;
 }
 
 std::shared_ptr<Image> GdiPlatform::DecodeImage(const uint8_t* data, size_t size)

@@ -21,13 +21,13 @@ namespace win32 {
 class GdiImage : public Image
 {
 public:
-    explicit GdiImage(std::shared_ptr<DecodedImage> decoded) : decoded_(std::move(decoded)) {}
-    int Width() const override { return decoded_->Width(); }
-    int Height() const override { return decoded_->Height(); }
-    const DecodedImage& Decoded() const { return *decoded_; }
+    explicit GdiImage(std::shared_ptr<DecodedImage> decoded) : m_decoded(std::move(decoded)) {}
+    int Width() const override { return m_decoded->Width(); }
+    int Height() const override { return m_decoded->Height(); }
+    const DecodedImage& Decoded() const { return *m_decoded; }
 
 private:
-    std::shared_ptr<DecodedImage> decoded_;
+    std::shared_ptr<DecodedImage> m_decoded;
 };
 
 class GdiPlatform : public Platform
@@ -52,11 +52,11 @@ private:
     std::wstring FaceFor(const FontSpec& font);
     bool Installed(const std::wstring& family);
 
-    std::mutex lock_;
-    std::map<std::wstring, std::wstring> pageFonts_;   // lower-case CSS family -> GDI face
-    std::map<std::wstring, bool> installed_;           // lower-case family -> known to GDI
-    std::mutex widthsLock_;
-    std::map<std::pair<HFONT, unsigned>, std::unique_ptr<WidthBlock>> widths_;   // (font, char >> 8)
+    std::mutex m_lock;
+    std::map<std::wstring, std::wstring> m_pageFonts;   // lower-case CSS family -> GDI face
+    std::map<std::wstring, bool> m_installed;           // lower-case family -> known to GDI
+    std::mutex m_widthsLock;
+    std::map<std::pair<HFONT, unsigned>, std::unique_ptr<WidthBlock>> m_widths;   // (font, char >> 8)
 };
 
 // The GDI platform the engine started with (api/default_platform.h); one of this module's own when the

@@ -57,7 +57,7 @@ UINT UpdateMessage()
 
 }  // namespace
 
-PageWindow::PageWindow(HWND window) : hwnd_(window), behaviors_(window), windowed_(window) {}
+PageWindow::PageWindow(HWND window) : m_hwnd(window), m_behaviors(window), m_windowed(window) {}
 
 PageWindow::~PageWindow() = default;
 
@@ -78,7 +78,7 @@ std::shared_ptr<PageWindow> PageWindow::FindOrCreate(HWND window)
 
 std::shared_ptr<WindowState> PageWindow::State() const
 {
-    return destroyed_ ? nullptr : FindWindowState(hwnd_);
+    return m_destroyed ? nullptr : FindWindowState(m_hwnd);
 }
 
 Document* PageWindow::Doc() const
@@ -90,11 +90,11 @@ Document* PageWindow::Doc() const
 LRESULT PageWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, BOOL* handled)
 {
     *handled = FALSE;
-    if (destroyed_)
+    if (m_destroyed)
         return 0;
     auto self = shared_from_this();   // a handler may destroy the window while we dispatch
     if (message == UpdateMessage()) {
-        updatePosted_ = false;
+        m_updatePosted = false;
         UpdateElements();
         *handled = TRUE;
         return 0;
@@ -110,12 +110,12 @@ LRESULT PageWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, BOOL* han
     case WM_SIZE:
         if (Document* document = Doc())
             document->SetViewport(LOWORD(lParam), HIWORD(lParam));
-        InvalidateRect(hwnd_, nullptr, FALSE);
+        InvalidateRect(m_hwnd, nullptr, FALSE);
         return 0;   // never handled
     case WM_MOVE:
         // Windows of elements that are not child windows of this one follow it.
         if (Document* document = Doc())
-            windowed_.Place(*document);
+            m_windowed.Place(*document);
         return 0;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {
@@ -155,7 +155,7 @@ LRESULT PageWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, BOOL* han
         *handled = TRUE;
         return 0;
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != hwnd_)
+        if (reinterpret_cast<HWND>(lParam) != m_hwnd)
             OnCaptureLost();
         return 0;
     case WM_KEYDOWN:
@@ -167,7 +167,7 @@ LRESULT PageWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, BOOL* han
         *handled = TRUE;
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KILLFOCUS:
-        if (list_)
+        if (m_list)
             ListClosed();
         return 0;
     case WM_DESTROY:
@@ -201,9 +201,9 @@ void PageWindow::PaintInto(HDC dc, const RECT& area)
             painter->PopClip();
         }
         ScrollBarLook look;
-        look.pressedThumbOf = thumbDrag_.Get();
-        look.hoveredThumbOf = thumbHover_.Get();
-        PaintControls(*document, controls_, canvas, ProcessGdiPlatform(), look);
+        look.pressedThumbOf = m_thumbDrag.Get();
+        look.hoveredThumbOf = m_thumbHover.Get();
+        PaintControls(*document, m_controls, canvas, ProcessGdiPlatform(), look);
     }
     canvas.PopClip();
 }
@@ -211,73 +211,73 @@ void PageWindow::PaintInto(HDC dc, const RECT& area)
 void PageWindow::Paint()
 {
     UpdateElements();   // windows moved now are painted around in this same paint
-    if (destroyed_)
+    if (m_destroyed)
         return;
-    Common::PaintGuard paint(hwnd_);
+    Common::PaintGuard paint(m_hwnd);
     RECT client;
-    GetClientRect(hwnd_, &client);
-    HDC back = buffer_.Prepare(client.right, client.bottom);
+    GetClientRect(m_hwnd, &client);
+    HDC back = m_buffer.Prepare(client.right, client.bottom);
     if (!back)
         return;
     const RECT& area = paint.Area();
     PaintInto(back, area);
     GdiFlush();
-    buffer_.CopyTo(paint.Dc(), area);
+    m_buffer.CopyTo(paint.Dc(), area);
 }
 
 void PageWindow::UpdateNow()
 {
     if (Document* document = Doc()) {
         RECT client;
-        if (GetClientRect(hwnd_, &client) && client.right > 0 && client.bottom > 0)
+        if (GetClientRect(m_hwnd, &client) && client.right > 0 && client.bottom > 0)
             document->SetViewport(client.right, client.bottom);
         document->EnsureLayout();
     }
     UpdateElements();
-    if (destroyed_)
+    if (m_destroyed)
         return;
-    InvalidateRect(hwnd_, nullptr, FALSE);
-    UpdateWindow(hwnd_);
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    UpdateWindow(m_hwnd);
 }
 
 void PageWindow::PageChanged()
 {
-    if (scrolling_)
+    if (m_scrolling)
         return;   // ScrollTo repaints the container only
-    InvalidateRect(hwnd_, nullptr, FALSE);
-    if (!updatePosted_ && !destroyed_)
-        updatePosted_ = PostMessageW(hwnd_, UpdateMessage(), 0, 0) != FALSE;
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    if (!m_updatePosted && !m_destroyed)
+        m_updatePosted = PostMessageW(m_hwnd, UpdateMessage(), 0, 0) != FALSE;
 }
 
 void PageWindow::UpdateElements()
 {
-    if (updating_) {
-        updateAgain_ = true;   // a host's handler asked for one: it runs when the current one ends
+    if (m_updating) {
+        m_updateAgain = true;   // a host's handler asked for one: it runs when the current one ends
         return;
     }
     auto self = shared_from_this();
-    updating_ = true;
+    m_updating = true;
     do {
-        updateAgain_ = false;
+        m_updateAgain = false;
         auto state = State();
         if (!state || !state->document)
             break;
         state->document->EnsureLayout();
-        behaviors_.Update(*state);
-        if (destroyed_ || !state->document)
+        m_behaviors.Update(*state);
+        if (m_destroyed || !state->document)
             break;
-        windowed_.Update(*state);
-        if (destroyed_)
+        m_windowed.Update(*state);
+        if (m_destroyed)
             break;
-        if (state->loadedPending && !updateAgain_) {
+        if (state->loadedPending && !m_updateAgain) {
             state->loadedPending = false;
             NMHDR loaded{};
-            loaded.hwndFrom = hwnd_;
+            loaded.hwndFrom = m_hwnd;
             loaded.code = ENGINE_DOCUMENT_LOADED;
             state->Notify(&loaded);
         }
-    } while (updateAgain_ && !destroyed_);
-    updating_ = false;
+    } while (m_updateAgain && !m_destroyed);
+    m_updating = false;
 }
 
 void PageWindow::InvalidateNode(Node* node)
@@ -288,7 +288,7 @@ void PageWindow::InvalidateNode(Node* node)
     const Rect r = document->ClientRect(node);
     RECT area = ToRect(r);
     InflateRect(&area, 1, 1);
-    InvalidateRect(hwnd_, &area, FALSE);
+    InvalidateRect(m_hwnd, &area, FALSE);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -310,37 +310,37 @@ Node* PageWindow::HitTest(POINT at)
 
 void PageWindow::SetHover(Node* node)
 {
-    if (node == hover_.Get())
+    if (node == m_hover.Get())
         return;
     std::vector<ElementRef> chain;
     for (Node* n = node; n; n = n->Parent())
         chain.emplace_back(n);
-    for (ElementRef& old : hoverChain_) {
+    for (ElementRef& old : m_hoverChain) {
         if (std::find_if(chain.begin(), chain.end(), [&](const ElementRef& e) { return e.Get() == old.Get(); }) ==
             chain.end())
             ChangeState(old.Get(), 0, ENGINE_STATE_HOVER);
     }
     for (ElementRef& now : chain)
         ChangeState(now.Get(), ENGINE_STATE_HOVER, 0);
-    ElementRef previous = hover_;
-    hover_ = ElementRef(node);
-    hoverChain_ = std::move(chain);
+    ElementRef previous = m_hover;
+    m_hover = ElementRef(node);
+    m_hoverChain = std::move(chain);
     POINT none{0, 0};
     if (previous)
         SendMouse(previous.Get(), ENGINE_MOUSE_LEAVE, none, 0);
-    if (hover_ && !destroyed_)
-        SendMouse(hover_.Get(), ENGINE_MOUSE_ENTER, none, 0);
+    if (m_hover && !m_destroyed)
+        SendMouse(m_hover.Get(), ENGINE_MOUSE_ENTER, none, 0);
 }
 
 void PageWindow::SetFocus(Node* node)
 {
-    if (node == focus_.Get())
+    if (node == m_focus.Get())
         return;
-    if (focus_)
-        ChangeState(focus_.Get(), 0, ENGINE_STATE_FOCUS);
-    focus_ = ElementRef(node);
-    if (focus_)
-        ChangeState(focus_.Get(), ENGINE_STATE_FOCUS, 0);
+    if (m_focus)
+        ChangeState(m_focus.Get(), 0, ENGINE_STATE_FOCUS);
+    m_focus = ElementRef(node);
+    if (m_focus)
+        ChangeState(m_focus.Get(), ENGINE_STATE_FOCUS, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -363,7 +363,7 @@ BOOL PageWindow::SendMouse(Node* target, UINT command, POINT at, WPARAM keys)
     }
     params.buttonState = ButtonState(keys);
     params.altState = AltState();
-    if (behaviors_.Dispatch(target, ENGINE_HANDLE_MOUSE, &params) || destroyed_)
+    if (m_behaviors.Dispatch(target, ENGINE_HANDLE_MOUSE, &params) || m_destroyed)
         return TRUE;
     return state->SendEvent(target, ENGINE_HANDLE_MOUSE, &params);
 }
@@ -381,8 +381,8 @@ BOOL PageWindow::SendBehavior(Node* target, UINT command, int value, bool withVa
     EngineValueInit(&params.data);
     if (withValue)
         EngineValueIntDataSet(&params.data, value, ENGINE_VALUE_INT, 0);
-    BOOL result = behaviors_.Dispatch(target, ENGINE_HANDLE_BEHAVIOR_EVENT, &params);
-    if (!result && !destroyed_)
+    BOOL result = m_behaviors.Dispatch(target, ENGINE_HANDLE_BEHAVIOR_EVENT, &params);
+    if (!result && !m_destroyed)
         result = state->SendEvent(target, ENGINE_HANDLE_BEHAVIOR_EVENT, &params);
     EngineValueClear(&params.data);
     return result;
@@ -390,22 +390,22 @@ BOOL PageWindow::SendBehavior(Node* target, UINT command, int value, bool withVa
 
 void PageWindow::OnMouseMove(POINT at, WPARAM keys)
 {
-    if (!tracking_) {
-        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
-        tracking_ = TrackMouseEvent(&track) != FALSE;
+    if (!m_tracking) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hwnd, 0};
+        m_tracking = TrackMouseEvent(&track) != FALSE;
     }
     Document* document = Doc();
     if (!document)
         return;
-    if (thumbDrag_) {
-        const ScrollBar bar = ScrollBarOf(*document, thumbDrag_.Get());
-        ScrollTo(thumbDrag_.Get(), ScrollForThumb(bar, at.y - thumbGrab_));
+    if (m_thumbDrag) {
+        const ScrollBar bar = ScrollBarOf(*document, m_thumbDrag.Get());
+        ScrollTo(m_thumbDrag.Get(), ScrollForThumb(bar, at.y - m_thumbGrab));
         return;
     }
     Node* node = HitTest(at);
     ElementRef hold(node);
     SetHover(node);
-    if (destroyed_)
+    if (m_destroyed)
         return;
 
     // The thumb under the pointer shows its hover look.
@@ -416,21 +416,21 @@ void PageWindow::OnMouseMove(POINT at, WPARAM keys)
         if (bar.visible && Inside(bar.thumb, at))
             thumbHover = container;
     }
-    if (thumbHover != thumbHover_.Get()) {
-        if (thumbHover_)
-            InvalidateNode(thumbHover_.Get());
-        thumbHover_ = ElementRef(thumbHover);
-        if (thumbHover_)
-            InvalidateNode(thumbHover_.Get());
+    if (thumbHover != m_thumbHover.Get()) {
+        if (m_thumbHover)
+            InvalidateNode(m_thumbHover.Get());
+        m_thumbHover = ElementRef(thumbHover);
+        if (m_thumbHover)
+            InvalidateNode(m_thumbHover.Get());
     }
 
     // A pressed button looks pressed only while the pointer is over it.
-    if (pressedButton_) {
+    if (m_pressedButton) {
         Node* over = ButtonOf(node);
-        if (over == pressedButton_.Get())
-            ChangeState(pressedButton_.Get(), ENGINE_STATE_ACTIVE, 0);
+        if (over == m_pressedButton.Get())
+            ChangeState(m_pressedButton.Get(), ENGINE_STATE_ACTIVE, 0);
         else
-            ChangeState(pressedButton_.Get(), 0, ENGINE_STATE_ACTIVE);
+            ChangeState(m_pressedButton.Get(), 0, ENGINE_STATE_ACTIVE);
     }
     if (node)
         SendMouse(node, ENGINE_MOUSE_MOVE, at, keys);
@@ -444,7 +444,7 @@ void PageWindow::OnButtonDown(POINT at, WPARAM keys, UINT button)
     Node* node = HitTest(at);
     ElementRef hold(node);
     SetHover(node);
-    if (destroyed_ || !node)
+    if (m_destroyed || !node)
         return;
 
     if (button == WM_LBUTTONDOWN) {
@@ -453,10 +453,10 @@ void PageWindow::OnButtonDown(POINT at, WPARAM keys, UINT button)
             const ScrollBar bar = ScrollBarOf(*document, container);
             if (bar.visible && Inside(bar.track, at)) {
                 if (Inside(bar.thumb, at)) {
-                    thumbDrag_ = ElementRef(container);
-                    thumbGrab_ = at.y - bar.thumb.top;
-                    SetCapture(hwnd_);
-                    InvalidateRect(hwnd_, &bar.track, FALSE);
+                    m_thumbDrag = ElementRef(container);
+                    m_thumbGrab = at.y - bar.thumb.top;
+                    SetCapture(m_hwnd);
+                    InvalidateRect(m_hwnd, &bar.track, FALSE);
                 } else {
                     ScrollBy(container, at.y < bar.thumb.top ? -bar.visibleHeight : bar.visibleHeight);
                 }
@@ -465,20 +465,20 @@ void PageWindow::OnButtonDown(POINT at, WPARAM keys, UINT button)
         }
     }
 
-    if (SendMouse(node, ENGINE_MOUSE_DOWN, at, keys) || destroyed_ || button != WM_LBUTTONDOWN)
+    if (SendMouse(node, ENGINE_MOUSE_DOWN, at, keys) || m_destroyed || button != WM_LBUTTONDOWN)
         return;
 
     if (Node* select = DropDownOf(node)) {
         if (IsDisabled(select))
             return;
         SetFocus(select);
-        if (list_ && list_->Select() == select) {
+        if (m_list && m_list->Select() == select) {
             ListClosed();
         } else {
-            list_.reset();
-            list_ = std::make_unique<DropDownList>(*this, select);
-            if (!list_->IsOpen())
-                list_.reset();
+            m_list.reset();
+            m_list = std::make_unique<DropDownList>(*this, select);
+            if (!m_list->IsOpen())
+                m_list.reset();
         }
         return;
     }
@@ -486,12 +486,12 @@ void PageWindow::OnButtonDown(POINT at, WPARAM keys, UINT button)
     Node* target = ButtonOf(node);
     if (target && !IsDisabled(target)) {
         SetFocus(target);
-        pressed_ = ElementRef(node);
-        pressedButton_ = ElementRef(target);
+        m_pressed = ElementRef(node);
+        m_pressedButton = ElementRef(target);
         ChangeState(target, ENGINE_STATE_ACTIVE, 0);
-        SetCapture(hwnd_);
+        SetCapture(m_hwnd);
     } else {
-        pressed_ = ElementRef(node);
+        m_pressed = ElementRef(node);
     }
 }
 
@@ -500,30 +500,30 @@ void PageWindow::OnButtonUp(POINT at, WPARAM keys, UINT button)
     Document* document = Doc();
     if (!document)
         return;
-    if (button == WM_LBUTTONUP && thumbDrag_) {
-        Node* container = thumbDrag_.Get();
-        thumbDrag_.Reset();
-        if (GetCapture() == hwnd_)
+    if (button == WM_LBUTTONUP && m_thumbDrag) {
+        Node* container = m_thumbDrag.Get();
+        m_thumbDrag.Reset();
+        if (GetCapture() == m_hwnd)
             ReleaseCapture();
         InvalidateNode(container);
         return;
     }
     Node* node = HitTest(at);
     ElementRef hold(node);
-    ElementRef pressedButton = std::move(pressedButton_);
-    ElementRef pressed = std::move(pressed_);
-    pressedButton_.Reset();
-    pressed_.Reset();
+    ElementRef pressedButton = std::move(m_pressedButton);
+    ElementRef pressed = std::move(m_pressed);
+    m_pressedButton.Reset();
+    m_pressed.Reset();
     if (pressedButton) {
         ChangeState(pressedButton.Get(), 0, ENGINE_STATE_ACTIVE);
-        if (GetCapture() == hwnd_)
+        if (GetCapture() == m_hwnd)
             ReleaseCapture();
     }
-    if (destroyed_)
+    if (m_destroyed)
         return;
     if (node && SendMouse(node, ENGINE_MOUSE_UP, at, keys))
         return;
-    if (destroyed_ || button != WM_LBUTTONUP || !pressedButton)
+    if (m_destroyed || button != WM_LBUTTONUP || !pressedButton)
         return;
     // A click: released over the button that got the press, and the button is still enabled.
     if (ButtonOf(node) == pressedButton.Get() && !IsDisabled(pressedButton.Get()))
@@ -537,22 +537,22 @@ void PageWindow::OnDoubleClick(POINT at, WPARAM keys)
     if (node && SendMouse(node, ENGINE_MOUSE_DCLICK, at, keys))
         return;
     // The second press of a double click acts as a press (a fast second click on a button is a click).
-    if (!destroyed_)
+    if (!m_destroyed)
         OnButtonDown(at, keys, WM_LBUTTONDOWN);
 }
 
 bool PageWindow::OnWheel(POINT screen, int delta, WPARAM keys)
 {
     POINT at = screen;
-    ScreenToClient(hwnd_, &at);
+    ScreenToClient(m_hwnd, &at);
     RECT client;
-    GetClientRect(hwnd_, &client);
+    GetClientRect(m_hwnd, &client);
     if (!Inside(client, at))
         return false;
     Node* node = HitTest(at);
     ElementRef hold(node);
     if (node) {
-        if (SendMouse(node, ENGINE_MOUSE_WHEEL, at, keys) || destroyed_)
+        if (SendMouse(node, ENGINE_MOUSE_WHEEL, at, keys) || m_destroyed)
             return true;
     }
     Node* container = ScrollContainerOf(node);
@@ -574,27 +574,27 @@ void PageWindow::ScrollTo(Node* container, int offset)
         return;
     const int before = BoxOf(container).scrollY;
     // Only the container needs repainting: the document's whole-window invalidation is held back.
-    scrolling_ = true;
+    m_scrolling = true;
     state->document->SetScroll(container, offset);
-    scrolling_ = false;
+    m_scrolling = false;
     if (BoxOf(container).scrollY != before) {
         InvalidateNode(container);
-        windowed_.Place(*state->document);
+        m_windowed.Place(*state->document);
     }
 }
 
 bool PageWindow::OnKeyDown(UINT key)
 {
-    if (list_)
-        return list_->OnKey(key);
+    if (m_list)
+        return m_list->OnKey(key);
     // Enter or Space on the focused button clicks it.
-    Node* button = focus_ ? ButtonOf(focus_.Get()) : nullptr;
+    Node* button = m_focus ? ButtonOf(m_focus.Get()) : nullptr;
     if (button && (key == VK_RETURN || key == VK_SPACE)) {
         if (!IsDisabled(button))
             SendBehavior(button, ENGINE_BUTTON_CLICK, 0, false);
         return true;
     }
-    Node* select = focus_ ? DropDownOf(focus_.Get()) : nullptr;
+    Node* select = m_focus ? DropDownOf(m_focus.Get()) : nullptr;
     if (!select || IsDisabled(select))
         return false;
     const std::vector<Node*> options = Options(select);
@@ -619,9 +619,9 @@ bool PageWindow::OnKeyDown(UINT key)
         break;
     case VK_F4:
     case VK_SPACE:
-        list_ = std::make_unique<DropDownList>(*this, select);
-        if (!list_->IsOpen())
-            list_.reset();
+        m_list = std::make_unique<DropDownList>(*this, select);
+        if (!m_list->IsOpen())
+            m_list.reset();
         return true;
     default:
         return false;
@@ -634,8 +634,8 @@ bool PageWindow::OnKeyDown(UINT key)
 void PageWindow::ChooseOption(Node* select, int index)
 {
     ElementRef hold(select);
-    list_.reset();
-    if (destroyed_ || !select)
+    m_list.reset();
+    if (m_destroyed || !select)
         return;
     const std::vector<Node*> options = Options(select);
     if (index < 0 || index >= int(options.size()))
@@ -654,61 +654,61 @@ void PageWindow::ChooseOption(Node* select, int index)
 
 void PageWindow::ListClosed()
 {
-    list_.reset();
+    m_list.reset();
 }
 
 void PageWindow::OnMouseLeave()
 {
-    tracking_ = false;
-    if (pressedButton_ || thumbDrag_)
+    m_tracking = false;
+    if (m_pressedButton || m_thumbDrag)
         return;   // the capture keeps the press; the hover goes when it ends
     SetHover(nullptr);
-    if (thumbHover_) {
-        Node* old = thumbHover_.Get();
-        thumbHover_.Reset();
+    if (m_thumbHover) {
+        Node* old = m_thumbHover.Get();
+        m_thumbHover.Reset();
         InvalidateNode(old);
     }
 }
 
 void PageWindow::OnCaptureLost()
 {
-    if (pressedButton_)
-        ChangeState(pressedButton_.Get(), 0, ENGINE_STATE_ACTIVE);
-    pressedButton_.Reset();
-    pressed_.Reset();
-    if (thumbDrag_) {
-        Node* container = thumbDrag_.Get();
-        thumbDrag_.Reset();
+    if (m_pressedButton)
+        ChangeState(m_pressedButton.Get(), 0, ENGINE_STATE_ACTIVE);
+    m_pressedButton.Reset();
+    m_pressed.Reset();
+    if (m_thumbDrag) {
+        Node* container = m_thumbDrag.Get();
+        m_thumbDrag.Reset();
         InvalidateNode(container);
     }
 }
 
 void PageWindow::OnDestroy()
 {
-    if (destroyed_)
+    if (m_destroyed)
         return;
-    list_.reset();
-    if (auto state = FindWindowState(hwnd_)) {
+    m_list.reset();
+    if (auto state = FindWindowState(m_hwnd)) {
         // The host's windows and behaviours are given back while its callbacks still answer.
-        destroyed_ = true;   // no update from here on
-        windowed_.ReleaseAll(*state);
-        behaviors_.DetachAll();
+        m_destroyed = true;   // no update from here on
+        m_windowed.ReleaseAll(*state);
+        m_behaviors.DetachAll();
         // No callback after this: the window's engine state (document, callbacks) goes now.
         state->eventProc = nullptr;
         state->notify = nullptr;
     }
-    destroyed_ = true;
-    hover_.Reset();
-    hoverChain_.clear();
-    pressed_.Reset();
-    pressedButton_.Reset();
-    focus_.Reset();
-    thumbDrag_.Reset();
-    thumbHover_.Reset();
-    controls_.Forget();
+    m_destroyed = true;
+    m_hover.Reset();
+    m_hoverChain.clear();
+    m_pressed.Reset();
+    m_pressedButton.Reset();
+    m_focus.Reset();
+    m_thumbDrag.Reset();
+    m_thumbHover.Reset();
+    m_controls.Forget();
     // The state goes with the window, and with it its hold on this object: the dispatch that got here
     // holds it until it returns.
-    RemoveWindowState(hwnd_);
+    RemoveWindowState(m_hwnd);
 }
 
 }  // namespace win32

@@ -44,8 +44,8 @@ public:
     // Paints the page into a device context (the window's back buffer, or a test's bitmap).
     void PaintInto(HDC dc, const RECT& area);
 
-    HWND Hwnd() const { return hwnd_; }
-    bool Destroyed() const { return destroyed_; }
+    HWND Hwnd() const { return m_hwnd; }
+    bool Destroyed() const { return m_destroyed; }
 
     // The page changed: the window is repainted and an update is posted.
     void PageChanged() override;
@@ -83,26 +83,26 @@ private:
     BOOL SendMouse(Node* target, UINT command, POINT at, WPARAM keys);
     BOOL SendBehavior(Node* target, UINT command, int value, bool withValue);
 
-    HWND hwnd_;
-    bool destroyed_ = false;
-    bool tracking_ = false;
-    BackBuffer buffer_;
-    ControlIndex controls_;
-    ElementRef hover_;                      // deepest element under the pointer
-    std::vector<ElementRef> hoverChain_;    // it and its ancestors, all with the hover state
-    ElementRef pressed_;                    // the element that got the left button down
-    ElementRef pressedButton_;              // the button it belongs to (active state while over it)
-    ElementRef focus_;
-    ElementRef thumbDrag_;                  // container whose thumb is dragged
-    int thumbGrab_ = 0;                     // pointer y minus thumb top at the grab
-    ElementRef thumbHover_;
-    std::unique_ptr<DropDownList> list_;
-    ElementBehaviors behaviors_;
-    WindowedElements windowed_;
-    bool updatePosted_ = false;
-    bool scrolling_ = false;                // inside ScrollTo: the page's own repaint request is not needed
-    bool updating_ = false;                 // inside UpdateElements
-    bool updateAgain_ = false;              // an update was asked for meanwhile
+    HWND m_hwnd;
+    bool m_destroyed = false;
+    bool m_tracking = false;
+    BackBuffer m_buffer;
+    ControlIndex m_controls;
+    ElementRef m_hover;                      // deepest element under the pointer
+    std::vector<ElementRef> m_hoverChain;    // it and its ancestors, all with the hover state
+    ElementRef m_pressed;                    // the element that got the left button down
+    ElementRef m_pressedButton;              // the button it belongs to (active state while over it)
+    ElementRef m_focus;
+    ElementRef m_thumbDrag;                  // container whose thumb is dragged
+    int m_thumbGrab = 0;                     // pointer y minus thumb top at the grab
+    ElementRef m_thumbHover;
+    std::unique_ptr<DropDownList> m_list;
+    ElementBehaviors m_behaviors;
+    WindowedElements m_windowed;
+    bool m_updatePosted = false;
+    bool m_scrolling = false;                // inside ScrollTo: the page's own repaint request is not needed
+    bool m_updating = false;                 // inside UpdateElements
+    bool m_updateAgain = false;              // an update was asked for meanwhile
 };
 
 }  // namespace win32

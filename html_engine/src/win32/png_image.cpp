@@ -44,15 +44,15 @@ std::shared_ptr<DecodedImage> DecodedImage::Decode(const uint8_t* data, size_t s
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    image->bitmap_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!image->bitmap_ || !bits)
+    image->m_bitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!image->m_bitmap || !bits)
         return nullptr;
     const UINT stride = width * 4;
     if (FAILED(converter->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits))))
         return nullptr;
-    image->width_ = int(width);
-    image->height_ = int(height);
-    image->bits_ = static_cast<const uint32_t*>(bits);
+    image->m_width = int(width);
+    image->m_height = int(height);
+    image->m_bits = static_cast<const uint32_t*>(bits);
     return image;
 }
 

@@ -15,19 +15,19 @@ namespace win32 {
 class DecodedImage
 {
 public:
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    HBITMAP Bitmap() const { return bitmap_.Get(); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    HBITMAP Bitmap() const { return m_bitmap.Get(); }
     // Premultiplied BGRA pixel at (x, y); for tests.
-    uint32_t Pixel(int x, int y) const { return bits_[size_t(y) * width_ + x]; }
+    uint32_t Pixel(int x, int y) const { return m_bits[size_t(y) * m_width + x]; }
 
     // Decodes PNG (or any format WIC knows) bytes; null when they cannot be decoded.
     static std::shared_ptr<DecodedImage> Decode(const uint8_t* data, size_t size);
 
 private:
-    int width_ = 0, height_ = 0;
-    Common::GdiObject<HBITMAP> bitmap_;
-    const uint32_t* bits_ = nullptr;
+    int m_width = 0, m_height = 0;
+    Common::GdiObject<HBITMAP> m_bitmap;
+    const uint32_t* m_bits = nullptr;
 };
 
 }  // namespace win32

@@ -76,17 +76,17 @@ void WindowedElements::Update(WindowState& state)
     Document* document = state.document.get();
     if (!document)
         return;
-    const unsigned releases = releases_;
-    const auto interrupted = [&] { return releases_ != releases || state.document.get() != document; };
+    const unsigned releases = m_releases;
+    const auto interrupted = [&] { return m_releases != releases || state.document.get() != document; };
 
     std::vector<Entry> gone;
-    for (auto it = entries_.begin(); it != entries_.end();) {
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (OwnerDocument(it->element.Get()) == document) {
             ++it;
             continue;
         }
         gone.push_back(std::move(*it));
-        it = entries_.erase(it);
+        it = m_entries.erase(it);
     }
     for (const Entry& entry : gone)
         Report(state, entry);
@@ -108,17 +108,17 @@ void WindowedElements::Update(WindowState& state)
             Report(state, entry);   // the page or its window went while the host answered
             return;
         }
-        entries_.push_back(entry);
+        m_entries.push_back(entry);
         if (!entry.control)
             continue;
         PlaceOne(*document, entry);
-        if (!entries_.empty() && entries_.back().element.Get() == node.Get())
-            entries_.back() = entry;
+        if (!m_entries.empty() && m_entries.back().element.Get() == node.Get())
+            m_entries.back() = entry;
         EngineCreateControlRecord placed{};
-        placed.header.hwndFrom = page_;
+        placed.header.hwndFrom = m_page;
         placed.header.code = ENGINE_CONTROL_CREATED;
         placed.element = reinterpret_cast<HELEMENT>(node.Get());
-        placed.parent = page_;
+        placed.parent = m_page;
         placed.control = entry.control;
         state.Notify(&placed.header);
         if (interrupted())
@@ -130,25 +130,25 @@ void WindowedElements::Update(WindowState& state)
 HWND WindowedElements::Ask(WindowState& state, Node* node)
 {
     EngineCreateControlRecord record{};
-    record.header.hwndFrom = page_;
+    record.header.hwndFrom = m_page;
     record.header.code = ENGINE_CREATE_CONTROL;
     record.element = reinterpret_cast<HELEMENT>(node);
-    record.parent = page_;
+    record.parent = m_page;
     state.Notify(&record.header);
     HWND control = record.control;
     // Not a window of its own (none, gone, the page window or one of its ancestors, another element's).
-    if (!control || !IsWindow(control) || control == page_ || IsChild(control, page_) || IsUsed(control))
+    if (!control || !IsWindow(control) || control == m_page || IsChild(control, m_page) || IsUsed(control))
         return nullptr;
     return control;
 }
 
 void WindowedElements::Place(Document& document)
 {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry entry = entries_[i];   // a copy: moving a window runs that window's own code
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        Entry entry = m_entries[i];   // a copy: moving a window runs that window's own code
         PlaceOne(document, entry);
-        if (i < entries_.size() && entries_[i].element.Get() == entry.element.Get())
-            entries_[i] = entry;
+        if (i < m_entries.size() && m_entries[i].element.Get() == entry.element.Get())
+            m_entries[i] = entry;
     }
 }
 
@@ -157,7 +157,7 @@ void WindowedElements::PlaceOne(Document& document, Entry& entry)
     HWND control = entry.control;
     if (!control || !IsWindow(control))
         return;
-    const Placement where = PlacementOf(document, page_, entry.element.Get());
+    const Placement where = PlacementOf(document, m_page, entry.element.Get());
     if (IsRectEmpty(&where.visible)) {
         Hide(control);
         return;
@@ -183,7 +183,7 @@ void WindowedElements::PlaceOne(Document& document, Entry& entry)
     if (parent == GetDesktopWindow())
         parent = nullptr;
     RECT box = where.box;
-    MapWindowPoints(page_, parent, reinterpret_cast<POINT*>(&box), 2);
+    MapWindowPoints(m_page, parent, reinterpret_cast<POINT*>(&box), 2);
     RECT now{};
     GetWindowRect(control, &now);
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&now), 2);
@@ -196,9 +196,9 @@ void WindowedElements::PlaceOne(Document& document, Entry& entry)
 
 void WindowedElements::ReleaseAll(WindowState& state)
 {
-    ++releases_;
+    ++m_releases;
     std::vector<Entry> all;
-    all.swap(entries_);
+    all.swap(m_entries);
     for (const Entry& entry : all)
         Report(state, entry);
 }
@@ -211,7 +211,7 @@ void WindowedElements::Report(WindowState& state, const Entry& entry)
     if (entry.clipped && IsWindow(entry.control))
         SetWindowRgn(entry.control, nullptr, FALSE);
     EngineDestroyControlRecord record{};
-    record.header.hwndFrom = page_;
+    record.header.hwndFrom = m_page;
     record.header.code = ENGINE_DESTROY_CONTROL;
     record.element = reinterpret_cast<HELEMENT>(entry.element.Get());
     record.control = entry.control;
@@ -220,12 +220,12 @@ void WindowedElements::Report(WindowState& state, const Entry& entry)
 
 bool WindowedElements::IsTracked(const Node* node) const
 {
-    return std::any_of(entries_.begin(), entries_.end(), [node](const Entry& entry) { return entry.element.Get() == node; });
+    return std::any_of(m_entries.begin(), m_entries.end(), [node](const Entry& entry) { return entry.element.Get() == node; });
 }
 
 bool WindowedElements::IsUsed(HWND control) const
 {
-    return std::any_of(entries_.begin(), entries_.end(), [control](const Entry& entry) { return entry.control == control; });
+    return std::any_of(m_entries.begin(), m_entries.end(), [control](const Entry& entry) { return entry.control == control; });
 }
 
 }  // namespace win32

@@ -23,7 +23,7 @@ namespace win32 {
 class WindowedElements
 {
 public:
-    explicit WindowedElements(HWND page) : page_(page) {}
+    explicit WindowedElements(HWND page) : m_page(page) {}
     WindowedElements(const WindowedElements&) = delete;
     WindowedElements& operator=(const WindowedElements&) = delete;
 
@@ -35,7 +35,7 @@ public:
     void Place(Document& document);
     // Every window reported destroyed: the page window is being destroyed.
     void ReleaseAll(WindowState& state);
-    bool Empty() const { return entries_.empty(); }
+    bool Empty() const { return m_entries.empty(); }
 
 private:
     struct Entry
@@ -52,9 +52,9 @@ private:
     void PlaceOne(Document& document, Entry& entry);
     void Report(WindowState& state, const Entry& entry);
 
-    HWND page_;
-    std::vector<Entry> entries_;   // the elements asked for, in the order asked
-    unsigned releases_ = 0;        // counts ReleaseAll, so that an update in progress sees it
+    HWND m_page;
+    std::vector<Entry> m_entries;   // the elements asked for, in the order asked
+    unsigned m_releases = 0;        // counts ReleaseAll, so that an update in progress sees it
 };
 
 }  // namespace win32

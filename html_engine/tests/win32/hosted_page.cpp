@@ -79,7 +79,7 @@ HostedPage::HostedPage(const std::string& html, int width, int height, HWND pare
     Create(html, width, height, parent, false);
 }
 
-HostedPage::HostedPage(const std::string& html, int width, int height, NotifyHook notify) : notify_(std::move(notify))
+HostedPage::HostedPage(const std::string& html, int width, int height, NotifyHook notify) : m_notify(std::move(notify))
 {
     Create(html, width, height, nullptr, false);
 }
@@ -91,29 +91,29 @@ void HostedPage::Create(const std::string& html, int width, int height, HWND par
     RegisterHostClass(instance, &HostedPage::WindowProc);
     const DWORD style = parent ? (WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN)
                                : (WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-    window_ = CreateWindowExW(0, kHostClass, L"test page", style, 0, 0, 10, 10, parent, nullptr, instance, this);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    EngineSetNotificationCallback(window_, &HostedPage::Notification, this);
-    EngineAttachEventHandler(window_, &HostedPage::ElementEvent, this, ENGINE_HANDLE_ALL);
-    EngineLoadHtml(window_, reinterpret_cast<const BYTE*>(html.data()), UINT(html.size()), L"/");
+    m_window = CreateWindowExW(0, kHostClass, L"test page", style, 0, 0, 10, 10, parent, nullptr, instance, this);
+    SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    EngineSetNotificationCallback(m_window, &HostedPage::Notification, this);
+    EngineAttachEventHandler(m_window, &HostedPage::ElementEvent, this, ENGINE_HANDLE_ALL);
+    EngineLoadHtml(m_window, reinterpret_cast<const BYTE*>(html.data()), UINT(html.size()), L"/");
     if (sizeToContent) {
-        width = EngineMinContentWidth(window_);
-        height = EngineMinContentHeight(window_, UINT(width));
+        width = EngineMinContentWidth(m_window);
+        height = EngineMinContentHeight(m_window, UINT(width));
     }
-    width_ = width;
-    SetWindowPos(window_, nullptr, parent ? 0 : 20, parent ? 0 : 20, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    EngineUpdateWindow(window_);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    UpdateWindow(window_);
+    m_width = width;
+    SetWindowPos(m_window, nullptr, parent ? 0 : 20, parent ? 0 : 20, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    EngineUpdateWindow(m_window);
+    ShowWindow(m_window, SW_SHOWNOACTIVATE);
+    UpdateWindow(m_window);
     Pump();
 }
 
 HostedPage::~HostedPage()
 {
-    for (HELEMENT e : held_)
+    for (HELEMENT e : m_held)
         EngineElementRelease(e);
     if (!Destroyed())
-        DestroyWindow(window_);
+        DestroyWindow(m_window);
     Pump();
 }
 
@@ -146,7 +146,7 @@ LRESULT CALLBACK HostedPage::Notification(UINT, WPARAM, LPARAM record, LPVOID ta
     auto* header = reinterpret_cast<NMHDR*>(record);
     auto* page = static_cast<HostedPage*>(tag);
     if (header->code != ENGINE_LOAD_DATA)
-        return page->notify_ ? page->notify_(header) : 0;
+        return page->m_notify ? page->m_notify(header) : 0;
     auto* load = reinterpret_cast<EngineLoadDataRecord*>(record);
     std::wstring path = PagesFolder();
     for (const wchar_t* c = load->uri; *c; ++c)
@@ -184,12 +184,12 @@ std::vector<ReceivedEvent> HostedPage::Behaviour(UINT command) const
 HELEMENT HostedPage::Find(const char* selector)
 {
     HELEMENT root = nullptr, found = nullptr;
-    if (EngineRootElement(window_, &root) != ENGINE_OK || !root)
+    if (EngineRootElement(m_window, &root) != ENGINE_OK || !root)
         return nullptr;
     EngineSelectElements(root, selector, &CollectFirst, &found);
     EngineElementRelease(root);
     if (found)
-        held_.push_back(found);
+        m_held.push_back(found);
     return found;
 }
 
@@ -214,20 +214,20 @@ void HostedPage::Pump()
 
 void HostedPage::MoveTo(POINT at)
 {
-    PostMessageW(window_, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    PostMessageW(m_window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
     Pump();
 }
 
 void HostedPage::Press(POINT at)
 {
-    PostMessageW(window_, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-    PostMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageW(m_window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    PostMessageW(m_window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
     Pump();
 }
 
 void HostedPage::Release(POINT at)
 {
-    PostMessageW(window_, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    PostMessageW(m_window, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     Pump();
 }
 
@@ -241,15 +241,15 @@ void HostedPage::Click(POINT at)
 void HostedPage::Wheel(POINT at, int notches)
 {
     POINT screen = at;
-    ClientToScreen(window_, &screen);
-    PostMessageW(window_, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(notches * WHEEL_DELTA))),
+    ClientToScreen(m_window, &screen);
+    PostMessageW(m_window, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(notches * WHEEL_DELTA))),
                  MAKELPARAM(screen.x, screen.y));
     Pump();
 }
 
 void HostedPage::Key(UINT key)
 {
-    PostMessageW(window_, WM_KEYDOWN, key, 1);
+    PostMessageW(m_window, WM_KEYDOWN, key, 1);
     Pump();
 }
 
@@ -276,11 +276,11 @@ std::vector<uint32_t> HostedPage::Grab(HDC source, int x, int y, int w, int h)
 
 std::vector<uint32_t> HostedPage::Capture(int* width, int* height)
 {
-    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     Pump();
     RECT client;
-    GetClientRect(window_, &client);
-    const Common::WindowDc dc(window_);
+    GetClientRect(m_window, &client);
+    const Common::WindowDc dc(m_window);
     std::vector<uint32_t> pixels = Grab(dc.Get(), 0, 0, client.right, client.bottom);
     if (width)
         *width = client.right;
@@ -293,7 +293,7 @@ std::vector<uint32_t> HostedPage::CaptureScreen(int* width, int* height)
 {
     Pump();
     RECT area;
-    GetWindowRect(window_, &area);
+    GetWindowRect(m_window, &area);
     const Common::WindowDc screen(nullptr);
     std::vector<uint32_t> pixels =
         Grab(screen.Get(), area.left, area.top, area.right - area.left, area.bottom - area.top);
@@ -304,7 +304,7 @@ std::vector<uint32_t> HostedPage::CaptureScreen(int* width, int* height)
 
 uint32_t HostedPage::Pixel(const std::vector<uint32_t>& pixels, int x, int y) const
 {
-    return pixels.at(size_t(y) * size_t(width_) + size_t(x));
+    return pixels.at(size_t(y) * size_t(m_width) + size_t(x));
 }
 
 bool SaveBmp(const std::wstring& path, const std::vector<uint32_t>& pixels, int width, int height)

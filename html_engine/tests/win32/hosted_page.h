@@ -40,8 +40,8 @@ public:
     HostedPage(const HostedPage&) = delete;
     HostedPage& operator=(const HostedPage&) = delete;
 
-    HWND Hwnd() const { return window_; }
-    bool Destroyed() const { return window_ == nullptr || !IsWindow(window_); }
+    HWND Hwnd() const { return m_window; }
+    bool Destroyed() const { return m_window == nullptr || !IsWindow(m_window); }
 
     std::vector<ReceivedEvent> events;
     // Runs before the event is recorded; answer TRUE to mark it handled.
@@ -74,10 +74,10 @@ private:
     static LRESULT CALLBACK Notification(UINT message, WPARAM id, LPARAM record, LPVOID tag);
     static BOOL CALLBACK ElementEvent(LPVOID tag, HELEMENT element, UINT group, LPVOID parameters);
 
-    HWND window_ = nullptr;
-    NotifyHook notify_;
-    int width_ = 0;
-    std::vector<HELEMENT> held_;
+    HWND m_window = nullptr;
+    NotifyHook m_notify;
+    int m_width = 0;
+    std::vector<HELEMENT> m_held;
 };
 
 // Saves 0x00RRGGBB pixels as a 24-bit BMP file.
