@@ -4,8 +4,7 @@
 
 #include <utility>
 
-namespace Common
-{
+namespace Common {
 
 // Implements AddRef and Release of T's IIntrusive base with an atomic 32-bit count that starts at 0;
 // the object deletes itself when a Release brings the count to 0.
@@ -14,16 +13,11 @@ class DerivedIntrusive final : public T
 {
 public:
     template <class... Args>
-    explicit DerivedIntrusive(Args&&... args)
-        : T(std::forward<Args>(args)...)
-        , m_count(0)
+    explicit DerivedIntrusive(Args&&... args) : T(std::forward<Args>(args)...), m_count(0)
     {
     }
 
-    void AddRef() override
-    {
-        ::InterlockedIncrement(&m_count);
-    }
+    void AddRef() override { ::InterlockedIncrement(&m_count); }
 
     void Release() override
     {
@@ -37,4 +31,4 @@ private:
     volatile LONG m_count;
 };
 
-} // namespace Common
+}  // namespace Common

@@ -1,7 +1,6 @@
 #pragma once
 
-namespace Common
-{
+namespace Common {
 
 // Intrusive reference counting. No virtual destructor: an object is destroyed by its own Release,
 // which knows the concrete class.
@@ -14,4 +13,4 @@ protected:
     ~IIntrusive() = default;
 };
 
-} // namespace Common
+}  // namespace Common

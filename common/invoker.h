@@ -22,7 +22,7 @@
 
 namespace GuiFramework {
 class HtmlView;
-}
+}  // namespace GuiFramework
 
 namespace Common {
 
@@ -50,10 +50,7 @@ class Invoker
 public:
     typedef boost::function<void()> Call;
 
-    Invoker()
-        : m_syncMessage(Register(L"Invokersync")), m_asyncMessage(Register(L"Invokerasync"))
-    {
-    }
+    Invoker() : m_syncMessage(Register(L"Invokersync")), m_asyncMessage(Register(L"Invokerasync")) {}
 
     ~Invoker()
     {
@@ -85,7 +82,8 @@ public:
         {
             std::lock_guard<std::recursive_mutex> lock(m_ticketLock);
             HWND window = m_window.load();
-            if (window && IsWindow(window)) {
+            if (window && IsWindow(window))
+            {
                 m_pending[ticket] = stored;
                 if (PostMessageW(window, m_asyncMessage, static_cast<WPARAM>(ticket), kMarker))
                     return;
@@ -98,14 +96,16 @@ public:
     // True for the invoker's two messages (the window procedure then answers 0).
     bool ProcessMessage(UINT message, WPARAM wParam)
     {
-        if (message == m_syncMessage) {
+        if (message == m_syncMessage)
+        {
             // Any process can post a registered message: with no call stored this does nothing.
             Call call = m_syncCall;
             if (call)
                 RunGuarded(call);
             return true;
         }
-        if (message == m_asyncMessage) {
+        if (message == m_asyncMessage)
+        {
             RunPosted(static_cast<uintptr_t>(wParam));
             return true;
         }
@@ -151,7 +151,8 @@ private:
     {
         if (!m_window.load())
             m_window.store(static_cast<T*>(this)->GetHwnd());
-        if (!m_threadId.load()) {
+        if (!m_threadId.load())
+        {
             HWND window = m_window.load();
             if (window)
                 m_threadId.store(GetWindowThreadProcessId(window, nullptr));
@@ -166,14 +167,17 @@ private:
 
     static void RunGuarded(const Call& call)
     {
-        try {
+        try
+        {
             call();
-        } catch (...) {
+        }
+        catch (...)
+        {
             // A failing call ends itself only; the window procedure and the next call go on.
         }
     }
 
-    Call m_syncCall;   // the synchronous call; nothing fills it
+    Call m_syncCall;  // the synchronous call; nothing fills it
     std::recursive_mutex m_ticketLock;
     Pending m_pending;
     const UINT m_syncMessage;

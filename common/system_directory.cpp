@@ -4,8 +4,7 @@
 
 #include <vector>
 
-namespace Common
-{
+namespace Common {
 
 std::wstring GetSystemDirectoryPath()
 {
@@ -39,4 +38,4 @@ LoadedLibrary LoadSystemLibrary(const wchar_t* fileName)
     return LoadLibraryAt(directory + fileName);
 }
 
-} // namespace Common
+}  // namespace Common

@@ -7,8 +7,7 @@
 
 #include "common/win_handles.h"
 
-namespace Common
-{
+namespace Common {
 
 // The Windows system directory with a closing backslash ("C:\windows\system32\"), or the empty string
 // when Windows cannot give it. System programs and libraries are started and loaded by this absolute
@@ -23,4 +22,4 @@ LoadedLibrary LoadLibraryAt(const std::wstring& path);
 // when Windows cannot name the directory or the library cannot be loaded.
 LoadedLibrary LoadSystemLibrary(const wchar_t* fileName);
 
-} // namespace Common
+}  // namespace Common

@@ -15,13 +15,12 @@
 // contexts, ComPtr for a COM reference and ComScope for COM on the calling thread.
 #pragma once
 
-#include <windows.h>
 #include <objbase.h>
+#include <windows.h>
 
 #include <utility>
 
-namespace Common
-{
+namespace Common {
 
 // Traits says what UniqueResource holds: the Handle type, the Empty value, whether a value IsValid
 // (held and to be closed) and how to Close it (true when the closing call succeeded).
@@ -32,14 +31,8 @@ public:
     typedef typename Traits::Handle Handle;
 
     UniqueResource() = default;
-    explicit UniqueResource(Handle handle)
-        : m_handle(handle)
-    {
-    }
-    UniqueResource(UniqueResource&& other) noexcept
-        : m_handle(other.Detach())
-    {
-    }
+    explicit UniqueResource(Handle handle) : m_handle(handle) {}
+    UniqueResource(UniqueResource&& other) noexcept : m_handle(other.Detach()) {}
     UniqueResource& operator=(UniqueResource&& other) noexcept
     {
         if (this != &other)
@@ -48,23 +41,11 @@ public:
     }
     UniqueResource(const UniqueResource&) = delete;
     UniqueResource& operator=(const UniqueResource&) = delete;
-    ~UniqueResource()
-    {
-        Close();
-    }
+    ~UniqueResource() { Close(); }
 
-    Handle Get() const
-    {
-        return m_handle;
-    }
-    bool IsValid() const
-    {
-        return Traits::IsValid(m_handle);
-    }
-    explicit operator bool() const
-    {
-        return IsValid();
-    }
+    Handle Get() const { return m_handle; }
+    bool IsValid() const { return Traits::IsValid(m_handle); }
+    explicit operator bool() const { return IsValid(); }
 
     // Closes the handle held so far and takes the new one.
     void Reset(Handle handle = Traits::Empty())
@@ -82,10 +63,7 @@ public:
     }
 
     // Gives the handle up unclosed, to whoever takes it over.
-    Handle Detach()
-    {
-        return std::exchange(m_handle, Traits::Empty());
-    }
+    Handle Detach() { return std::exchange(m_handle, Traits::Empty()); }
 
     // Closes the handle held and answers the place for the next one, for a call that hands its handle
     // out through a pointer.
@@ -102,139 +80,67 @@ private:
 struct KernelHandleTraits
 {
     typedef HANDLE Handle;
-    static HANDLE Empty()
-    {
-        return nullptr;
-    }
+    static HANDLE Empty() { return nullptr; }
     // Some functions answer nullptr for no handle, others INVALID_HANDLE_VALUE.
-    static bool IsValid(HANDLE handle)
-    {
-        return handle != nullptr && handle != INVALID_HANDLE_VALUE;
-    }
-    static bool Close(HANDLE handle)
-    {
-        return ::CloseHandle(handle) != FALSE;
-    }
+    static bool IsValid(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+    static bool Close(HANDLE handle) { return ::CloseHandle(handle) != FALSE; }
 };
 
 struct FindHandleTraits
 {
     typedef HANDLE Handle;
-    static HANDLE Empty()
-    {
-        return INVALID_HANDLE_VALUE;
-    }
-    static bool IsValid(HANDLE handle)
-    {
-        return handle != nullptr && handle != INVALID_HANDLE_VALUE;
-    }
-    static bool Close(HANDLE handle)
-    {
-        return ::FindClose(handle) != FALSE;
-    }
+    static HANDLE Empty() { return INVALID_HANDLE_VALUE; }
+    static bool IsValid(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+    static bool Close(HANDLE handle) { return ::FindClose(handle) != FALSE; }
 };
 
 struct RegistryKeyTraits
 {
     typedef HKEY Handle;
-    static HKEY Empty()
-    {
-        return nullptr;
-    }
-    static bool IsValid(HKEY key)
-    {
-        return key != nullptr;
-    }
-    static bool Close(HKEY key)
-    {
-        return ::RegCloseKey(key) == ERROR_SUCCESS;
-    }
+    static HKEY Empty() { return nullptr; }
+    static bool IsValid(HKEY key) { return key != nullptr; }
+    static bool Close(HKEY key) { return ::RegCloseKey(key) == ERROR_SUCCESS; }
 };
 
 struct LibraryTraits
 {
     typedef HMODULE Handle;
-    static HMODULE Empty()
-    {
-        return nullptr;
-    }
-    static bool IsValid(HMODULE module)
-    {
-        return module != nullptr;
-    }
-    static bool Close(HMODULE module)
-    {
-        return ::FreeLibrary(module) != FALSE;
-    }
+    static HMODULE Empty() { return nullptr; }
+    static bool IsValid(HMODULE module) { return module != nullptr; }
+    static bool Close(HMODULE module) { return ::FreeLibrary(module) != FALSE; }
 };
 
 struct MappedViewTraits
 {
     typedef const void* Handle;
-    static const void* Empty()
-    {
-        return nullptr;
-    }
-    static bool IsValid(const void* view)
-    {
-        return view != nullptr;
-    }
-    static bool Close(const void* view)
-    {
-        return ::UnmapViewOfFile(view) != FALSE;
-    }
+    static const void* Empty() { return nullptr; }
+    static bool IsValid(const void* view) { return view != nullptr; }
+    static bool Close(const void* view) { return ::UnmapViewOfFile(view) != FALSE; }
 };
 
 struct MemoryFontTraits
 {
     typedef HANDLE Handle;
-    static HANDLE Empty()
-    {
-        return nullptr;
-    }
-    static bool IsValid(HANDLE font)
-    {
-        return font != nullptr;
-    }
-    static bool Close(HANDLE font)
-    {
-        return ::RemoveFontMemResourceEx(font) != FALSE;
-    }
+    static HANDLE Empty() { return nullptr; }
+    static bool IsValid(HANDLE font) { return font != nullptr; }
+    static bool Close(HANDLE font) { return ::RemoveFontMemResourceEx(font) != FALSE; }
 };
 
 template <class GdiHandle>
 struct GdiObjectTraits
 {
     typedef GdiHandle Handle;
-    static GdiHandle Empty()
-    {
-        return nullptr;
-    }
-    static bool IsValid(GdiHandle object)
-    {
-        return object != nullptr;
-    }
-    static bool Close(GdiHandle object)
-    {
-        return ::DeleteObject(object) != FALSE;
-    }
+    static GdiHandle Empty() { return nullptr; }
+    static bool IsValid(GdiHandle object) { return object != nullptr; }
+    static bool Close(GdiHandle object) { return ::DeleteObject(object) != FALSE; }
 };
 
 struct MemoryDcTraits
 {
     typedef HDC Handle;
-    static HDC Empty()
-    {
-        return nullptr;
-    }
-    static bool IsValid(HDC dc)
-    {
-        return dc != nullptr;
-    }
-    static bool Close(HDC dc)
-    {
-        return ::DeleteDC(dc) != FALSE;
-    }
+    static HDC Empty() { return nullptr; }
+    static bool IsValid(HDC dc) { return dc != nullptr; }
+    static bool Close(HDC dc) { return ::DeleteDC(dc) != FALSE; }
 };
 
 typedef UniqueResource<KernelHandleTraits> UniqueHandle;
@@ -262,10 +168,7 @@ public:
             Reset(key);
         return result;
     }
-    LONG OpenForReading(HKEY root, const wchar_t* subkey)
-    {
-        return Open(root, subkey, KEY_READ);
-    }
+    LONG OpenForReading(HKEY root, const wchar_t* subkey) { return Open(root, subkey, KEY_READ); }
 };
 
 // A memory device context (CreateCompatibleDC), deleted with DeleteDC.
@@ -273,10 +176,7 @@ class MemoryDc : public UniqueResource<MemoryDcTraits>
 {
 public:
     // Creates a memory device context compatible with that one (the screen for nullptr).
-    explicit MemoryDc(HDC compatibleWith = nullptr)
-        : UniqueResource(::CreateCompatibleDC(compatibleWith))
-    {
-    }
+    explicit MemoryDc(HDC compatibleWith = nullptr) : UniqueResource(::CreateCompatibleDC(compatibleWith)) {}
 };
 
 // A window's device context (GetDC, or GetDCEx with flags), released with ReleaseDC; the window
@@ -284,16 +184,8 @@ public:
 class WindowDc
 {
 public:
-    explicit WindowDc(HWND window)
-        : m_window(window)
-        , m_dc(::GetDC(window))
-    {
-    }
-    WindowDc(HWND window, DWORD flags)
-        : m_window(window)
-        , m_dc(::GetDCEx(window, nullptr, flags))
-    {
-    }
+    explicit WindowDc(HWND window) : m_window(window), m_dc(::GetDC(window)) {}
+    WindowDc(HWND window, DWORD flags) : m_window(window), m_dc(::GetDCEx(window, nullptr, flags)) {}
     WindowDc(const WindowDc&) = delete;
     WindowDc& operator=(const WindowDc&) = delete;
     ~WindowDc()
@@ -302,10 +194,7 @@ public:
             ::ReleaseDC(m_window, m_dc);
     }
 
-    HDC Get() const
-    {
-        return m_dc;
-    }
+    HDC Get() const { return m_dc; }
 
 private:
     HWND m_window;
@@ -317,11 +206,7 @@ private:
 class SelectGuard
 {
 public:
-    SelectGuard(HDC dc, HGDIOBJ object)
-        : m_dc(dc)
-        , m_previous(object ? ::SelectObject(dc, object) : nullptr)
-    {
-    }
+    SelectGuard(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(object ? ::SelectObject(dc, object) : nullptr) {}
     SelectGuard(const SelectGuard&) = delete;
     SelectGuard& operator=(const SelectGuard&) = delete;
     ~SelectGuard()
@@ -339,26 +224,13 @@ private:
 class PaintGuard
 {
 public:
-    explicit PaintGuard(HWND window)
-        : m_window(window)
-    {
-        m_dc = ::BeginPaint(window, &m_paint);
-    }
+    explicit PaintGuard(HWND window) : m_window(window) { m_dc = ::BeginPaint(window, &m_paint); }
     PaintGuard(const PaintGuard&) = delete;
     PaintGuard& operator=(const PaintGuard&) = delete;
-    ~PaintGuard()
-    {
-        ::EndPaint(m_window, &m_paint);
-    }
+    ~PaintGuard() { ::EndPaint(m_window, &m_paint); }
 
-    HDC Dc() const
-    {
-        return m_dc;
-    }
-    const RECT& Area() const
-    {
-        return m_paint.rcPaint;
-    }
+    HDC Dc() const { return m_dc; }
+    const RECT& Area() const { return m_paint.rcPaint; }
 
 private:
     HWND m_window;
@@ -373,14 +245,8 @@ class ComPtr
 public:
     ComPtr() = default;
     // Takes over a reference the caller holds.
-    explicit ComPtr(Interface* object)
-        : m_object(object)
-    {
-    }
-    ComPtr(ComPtr&& other) noexcept
-        : m_object(std::exchange(other.m_object, nullptr))
-    {
-    }
+    explicit ComPtr(Interface* object) : m_object(object) {}
+    ComPtr(ComPtr&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
     ComPtr& operator=(ComPtr&& other) noexcept
     {
         if (this != &other)
@@ -389,23 +255,11 @@ public:
     }
     ComPtr(const ComPtr&) = delete;
     ComPtr& operator=(const ComPtr&) = delete;
-    ~ComPtr()
-    {
-        Reset();
-    }
+    ~ComPtr() { Reset(); }
 
-    Interface* Get() const
-    {
-        return m_object;
-    }
-    Interface* operator->() const
-    {
-        return m_object;
-    }
-    explicit operator bool() const
-    {
-        return m_object != nullptr;
-    }
+    Interface* Get() const { return m_object; }
+    Interface* operator->() const { return m_object; }
+    explicit operator bool() const { return m_object != nullptr; }
 
     // Releases the reference held so far and takes over the new one.
     void Reset(Interface* object = nullptr)
@@ -432,10 +286,7 @@ private:
 class ComScope
 {
 public:
-    explicit ComScope(DWORD model = COINIT_APARTMENTTHREADED)
-        : m_result(::CoInitializeEx(nullptr, model))
-    {
-    }
+    explicit ComScope(DWORD model = COINIT_APARTMENTTHREADED) : m_result(::CoInitializeEx(nullptr, model)) {}
     ComScope(const ComScope&) = delete;
     ComScope& operator=(const ComScope&) = delete;
     ~ComScope()
@@ -444,13 +295,10 @@ public:
             ::CoUninitialize();
     }
 
-    HRESULT Result() const
-    {
-        return m_result;
-    }
+    HRESULT Result() const { return m_result; }
 
 private:
     HRESULT m_result;
 };
 
-} // namespace Common
+}  // namespace Common

@@ -1,9 +1,7 @@
 #include "common/windows_version.h"
 
-namespace Common
-{
-namespace
-{
+namespace Common {
+namespace {
 
 // The record sizes Windows tells the two record forms apart by (the same in 32- and 64-bit builds).
 static_assert(sizeof(OSVERSIONINFOW) == 276, "OSVERSIONINFOW size");
@@ -14,16 +12,11 @@ BOOL QueryWindows(OSVERSIONINFOEXW& record)
     return ::GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&record));
 }
 
-} // namespace
+}  // namespace
 
-WindowsVersion::WindowsVersion()
-    : WindowsVersion(&QueryWindows)
-{
-}
+WindowsVersion::WindowsVersion() : WindowsVersion(&QueryWindows) {}
 
-WindowsVersion::WindowsVersion(const VersionQuery& query)
-    : m_record()
-    , m_code(WindowsUnknown)
+WindowsVersion::WindowsVersion(const VersionQuery& query) : m_record(), m_code(WindowsUnknown)
 {
     Detect(query);
 }
@@ -96,4 +89,4 @@ void WindowsVersion::LookUp(const Table& table)
         m_code = WindowsUnknown;
 }
 
-} // namespace Common
+}  // namespace Common

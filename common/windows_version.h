@@ -28,8 +28,7 @@ enum WindowsVersionCode : int
     WindowsNewer = 16
 };
 
-namespace Common
-{
+namespace Common {
 
 // Detects the Windows release once, when constructed, from GetVersionExW.
 class WindowsVersion
@@ -42,10 +41,7 @@ public:
     WindowsVersion();
     explicit WindowsVersion(const VersionQuery& query);
 
-    WindowsVersionCode GetCode() const
-    {
-        return m_code;
-    }
+    WindowsVersionCode GetCode() const { return m_code; }
 
 private:
     using Table = std::map<std::pair<DWORD, DWORD>, WindowsVersionCode>;
@@ -62,4 +58,4 @@ private:
     WindowsVersionCode m_code;
 };
 
-} // namespace Common
+}  // namespace Common

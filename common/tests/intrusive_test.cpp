@@ -6,29 +6,22 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // Counts its own destructions.
 class Probe : public Common::IIntrusive
 {
 public:
-    explicit Probe(int& destroyed)
-        : m_destroyed(destroyed)
-    {
-    }
+    explicit Probe(int& destroyed) : m_destroyed(destroyed) {}
 
 protected:
-    ~Probe()
-    {
-        ++m_destroyed;
-    }
+    ~Probe() { ++m_destroyed; }
 
 private:
     int& m_destroyed;
 };
 
-} // namespace
+}  // namespace
 
 TEST(DerivedIntrusive, DestroysItselfOnceWhenTheLastReferenceGoes)
 {
@@ -46,7 +39,7 @@ TEST(DerivedIntrusive, CountsAtomicallyAcrossThreads)
 {
     int destroyed = 0;
     Common::IIntrusive* object = new Common::DerivedIntrusive<Probe>(destroyed);
-    object->AddRef(); // held by the test until the end
+    object->AddRef();  // held by the test until the end
 
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)

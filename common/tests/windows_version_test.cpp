@@ -4,8 +4,7 @@
 
 #include <windows.h>
 
-namespace
-{
+namespace {
 
 // What GetVersionExW would answer on one machine.
 struct Machine
@@ -13,7 +12,7 @@ struct Machine
     DWORD platform;
     DWORD major;
     DWORD minor;
-    BYTE productType; // filled only for the extended record
+    BYTE productType;  // filled only for the extended record
     bool failFirst;
     bool failSecond;
 };
@@ -57,7 +56,7 @@ struct Case
 const Case kCases[] = {
     {{kNt, 6, 1, kWorkstation, false, false}, Windows7, 2},
     {{kNt, 6, 1, kServer, false, false}, WindowsServer2008R2, 2},
-    {{kNt, 4, 0, kServer, false, false}, WindowsNT4, 1},     // no second pass below 5.0
+    {{kNt, 4, 0, kServer, false, false}, WindowsNT4, 1},  // no second pass below 5.0
     {{kNt, 3, 51, kServer, false, false}, WindowsNT351, 1},
     {{kNt, 5, 0, kWorkstation, false, false}, Windows2000, 2},
     {{kNt, 5, 0, kDomainController, false, false}, Windows2000Server, 2},
@@ -69,20 +68,20 @@ const Case kCases[] = {
     {{kNt, 6, 2, kWorkstation, false, false}, Windows8, 2},
     {{kNt, 6, 3, kWorkstation, false, false}, WindowsNewer, 2},
     {{kNt, 10, 0, kWorkstation, false, false}, WindowsNewer, 2},
-    {{kNt, 6, 2, kServer, false, false}, WindowsNewer, 2}, // the server table ends at 6.1
-    {{kNt, 5, 3, kWorkstation, false, false}, WindowsUnknown, 1}, // between two rows
-    {{kNt, 2, 0, kWorkstation, false, false}, WindowsUnknown, 1}, // below every row
+    {{kNt, 6, 2, kServer, false, false}, WindowsNewer, 2},         // the server table ends at 6.1
+    {{kNt, 5, 3, kWorkstation, false, false}, WindowsUnknown, 1},  // between two rows
+    {{kNt, 2, 0, kWorkstation, false, false}, WindowsUnknown, 1},  // below every row
     {{k9x, 4, 0, 0, false, false}, Windows95, 1},
     {{k9x, 4, 10, 0, false, false}, Windows98, 1},
     {{k9x, 4, 90, 0, false, false}, WindowsMe, 1},
     {{k9x, 4, 3, 0, false, false}, WindowsUnknown, 1},
-    {{0, 6, 1, 0, false, false}, WindowsUnknown, 1}, // Win32s
+    {{0, 6, 1, 0, false, false}, WindowsUnknown, 1},  // Win32s
     {{3, 6, 1, 0, false, false}, WindowsUnknown, 1},
-    {{kNt, 6, 1, kServer, true, false}, WindowsUnknown, 1},   // first call fails: no second
-    {{kNt, 6, 1, kServer, false, true}, Windows7, 2},         // second fails: the first pass stays
+    {{kNt, 6, 1, kServer, true, false}, WindowsUnknown, 1},  // first call fails: no second
+    {{kNt, 6, 1, kServer, false, true}, Windows7, 2},        // second fails: the first pass stays
 };
 
-} // namespace
+}  // namespace
 
 TEST(WindowsVersion, ClassifiesRecordedAnswers)
 {
