@@ -7,8 +7,7 @@
 #include "common/derived_intrusive.h"
 #include "removal_tool/product_finder.h"
 
-namespace
-{
+namespace {
 
 template <ProductID N>
 RemovalTool::ProductFinderRef MakeFinder(const RemovalTool::ProgressCallback& progress,
@@ -18,18 +17,23 @@ RemovalTool::ProductFinderRef MakeFinder(const RemovalTool::ProgressCallback& pr
         new Common::DerivedIntrusive<RemovalTool::ProductFinder<N>>(progress, finished));
 }
 
-} // namespace
+}  // namespace
 
 RemovalTool::ProductFinderRef CreateProductFinder(ProductID id, const RemovalTool::ProgressCallback& progress,
                                                   const RemovalTool::FinishedCallback& finished)
 {
     switch (static_cast<unsigned int>(id))
     {
-    case VelkPdf5: return MakeFinder<VelkPdf5>(progress, finished);
-    case VelkPdf6: return MakeFinder<VelkPdf6>(progress, finished);
-    case VelkPdf7: return MakeFinder<VelkPdf7>(progress, finished);
-    case PdfDraftwise: return MakeFinder<PdfDraftwise>(progress, finished);
-    case PdfDraftwise2: return MakeFinder<PdfDraftwise2>(progress, finished);
+    case VelkPdf5:
+        return MakeFinder<VelkPdf5>(progress, finished);
+    case VelkPdf6:
+        return MakeFinder<VelkPdf6>(progress, finished);
+    case VelkPdf7:
+        return MakeFinder<VelkPdf7>(progress, finished);
+    case PdfDraftwise:
+        return MakeFinder<PdfDraftwise>(progress, finished);
+    case PdfDraftwise2:
+        return MakeFinder<PdfDraftwise2>(progress, finished);
     default:
         throw std::runtime_error(
             (boost::format("\"%1%\" is not valid ProductID enumeration") % static_cast<int>(id)).str());

@@ -10,11 +10,9 @@ extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PVOID 
                                                FILE_INFORMATION_CLASS informationClass, BOOLEAN singleEntry,
                                                PUNICODE_STRING fileName, BOOLEAN restartScan);
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
-namespace
-{
+namespace {
 
 const NTSTATUS kStatusNotImplemented = static_cast<NTSTATUS>(0xC0000002);
 const NTSTATUS kStatusInvalidInfoClass = static_cast<NTSTATUS>(0xC0000003);
@@ -63,7 +61,8 @@ void AppendEntries(const char* buffer, ULONG used, FolderEntries& entries)
 {
     const ULONG header = FIELD_OFFSET(FILE_DIRECTORY_INFORMATION, FileName);
     ULONG offset = 0;
-    for (;;) {
+    for (;;)
+    {
         if (offset + header > used)
             return;
         const FILE_DIRECTORY_INFORMATION* entry = reinterpret_cast<const FILE_DIRECTORY_INFORMATION*>(buffer + offset);
@@ -78,7 +77,7 @@ void AppendEntries(const char* buffer, ULONG used, FolderEntries& entries)
     }
 }
 
-} // namespace
+}  // namespace
 
 DWORD FileSystemApi::GetEntryAttributes(const std::wstring& path) const
 {
@@ -101,7 +100,8 @@ DWORD FileSystemApi::OpenEntry(HANDLE parent, const std::wstring& name, bool fol
     objectName.MaximumLength = objectName.Length;
     OBJECT_ATTRIBUTES attributes;
     InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, parent, nullptr);
-    const ULONG share = folder ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const ULONG share =
+        folder ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const ULONG options = FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT |
                           (folder ? FILE_DIRECTORY_FILE : 0);
     IO_STATUS_BLOCK io = {};
@@ -125,11 +125,12 @@ DWORD FileSystemApi::ReadAttributes(HANDLE entry, DWORD& attributes) const
 DWORD FileSystemApi::ListEntries(HANDLE folder, FolderEntries& entries) const
 {
     std::vector<ULONGLONG> buffer(kListingBufferSize / sizeof(ULONGLONG));
-    for (BOOLEAN restart = TRUE;; restart = FALSE) {
+    for (BOOLEAN restart = TRUE;; restart = FALSE)
+    {
         IO_STATUS_BLOCK io = {};
-        const NTSTATUS status = ::NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, buffer.data(),
-                                                       kListingBufferSize, FileDirectoryInformation, FALSE, nullptr,
-                                                       restart);
+        const NTSTATUS status =
+            ::NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, buffer.data(), kListingBufferSize,
+                                   FileDirectoryInformation, FALSE, nullptr, restart);
         if (status == kStatusNoMoreFiles || (NT_SUCCESS(status) && io.Information == 0))
             return ERROR_SUCCESS;
         if (!NT_SUCCESS(status))
@@ -146,16 +147,15 @@ DWORD FileSystemApi::Delete(HANDLE entry) const
     DispositionInformationEx posix = {kDispositionDelete | kDispositionPosixSemantics};
     NTSTATUS status = ::NtSetInformationFile(entry, &io, &posix, sizeof(posix), kFileDispositionInformationEx);
     if (status == kStatusInvalidInfoClass || status == kStatusNotImplemented || status == kStatusInvalidParameter ||
-        status == kStatusNotSupported) {
+        status == kStatusNotSupported)
+    {
         DispositionInformation disposition = {TRUE};
         status = ::NtSetInformationFile(entry, &io, &disposition, sizeof(disposition), kFileDispositionInformation);
     }
     return ErrorOf(status);
 }
 
-void FileSystemApi::FolderHeld(const std::wstring&) const
-{
-}
+void FileSystemApi::FolderHeld(const std::wstring&) const {}
 
 const FileSystemApi& SystemFileSystem()
 {
@@ -163,4 +163,4 @@ const FileSystemApi& SystemFileSystem()
     return system;
 }
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

@@ -7,8 +7,7 @@
 
 #include "common/win_handles.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 // One entry of a folder's listing: its name and the attributes the listing gives.
 struct FolderEntry
@@ -63,4 +62,4 @@ public:
 // The machine's own file system.
 const FileSystemApi& SystemFileSystem();
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 // Full path of a file or folder a removal could not delete -> its Windows error code.
 typedef std::map<std::wstring, DWORD> FailedDeletions;
@@ -29,7 +28,7 @@ typedef std::vector<std::wstring> FoundFiles;
 // Registry keys and matching values found, in their text forms.
 typedef std::vector<std::wstring> FoundRegistryEntries;
 
-} // namespace RemovalTool
+}  // namespace RemovalTool
 
 // The non-zero exit code of a module's msiexec run, thrown by Remove.
 typedef unsigned int InstallerExitCode;

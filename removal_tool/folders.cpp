@@ -5,11 +5,9 @@
 #include "common/win_handles.h"
 #include "removal_tool/long_path.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
-namespace
-{
+namespace {
 
 const ACCESS_MASK kListFolder = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES;
 const ACCESS_MASK kDeleteFolder = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | DELETE;
@@ -41,10 +39,7 @@ struct HeldFolder
     DWORD attributes = 0;
     DWORD refusedDeletion = ERROR_SUCCESS;
 
-    bool IsFolderToEnter() const
-    {
-        return IsFolder(attributes) && !IsLink(attributes);
-    }
+    bool IsFolderToEnter() const { return IsFolder(attributes) && !IsLink(attributes); }
 };
 
 // Opens with the access asked for; where the deletion right is refused (no permission, or another
@@ -54,7 +49,8 @@ template <class Open>
 DWORD OpenFolderFor(ACCESS_MASK access, HeldFolder& held, Open open)
 {
     const DWORD error = open(access);
-    if ((error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && (access & DELETE) != 0) {
+    if ((error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && (access & DELETE) != 0)
+    {
         held.refusedDeletion = error;
         return open(access & ~DELETE);
     }
@@ -75,8 +71,8 @@ DWORD OpenStartFolder(const FileSystemApi& files, const std::wstring& folder, AC
 DWORD OpenSubFolder(const FileSystemApi& files, HANDLE parent, const FolderEntry& entry, ACCESS_MASK access,
                     HeldFolder& held)
 {
-    DWORD error = OpenFolderFor(access, held,
-                                [&](ACCESS_MASK a) { return files.OpenEntry(parent, entry.name, true, a, held.handle); });
+    DWORD error = OpenFolderFor(
+        access, held, [&](ACCESS_MASK a) { return files.OpenEntry(parent, entry.name, true, a, held.handle); });
     if (error == ERROR_SUCCESS)
         error = files.ReadAttributes(held.handle.Get(), held.attributes);
     held.attributes |= entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT;
@@ -91,7 +87,8 @@ void ForEachEntry(const FileSystemApi& files, HANDLE folder, std::wstring& path,
     FolderEntries entries;
     files.ListEntries(folder, entries);
     const size_t length = path.size();
-    for (const FolderEntry& entry : entries) {
+    for (const FolderEntry& entry : entries)
+    {
         path.append(entry.name);
         if (IsFolder(entry.attributes))
             path.append(1, L'\\');
@@ -117,7 +114,8 @@ void DeleteEntry(const FileSystemApi& files, HANDLE parent, const FolderEntry& e
 void DeleteContents(const FileSystemApi& files, HANDLE folder, std::wstring& path, FailedDeletions& failed)
 {
     ForEachEntry(files, folder, path, [&](const FolderEntry& entry) {
-        if (!IsFolder(entry.attributes) || IsLink(entry.attributes)) {
+        if (!IsFolder(entry.attributes) || IsLink(entry.attributes))
+        {
             DeleteEntry(files, folder, entry, path, failed);
             return;
         }
@@ -133,7 +131,8 @@ void DeleteContents(const FileSystemApi& files, HANDLE folder, std::wstring& pat
 // Deletes the held folder's contents (unless it is a link), then the folder through its handle.
 void DeleteHeldFolder(const FileSystemApi& files, HeldFolder& held, std::wstring& path, FailedDeletions& failed)
 {
-    if (held.IsFolderToEnter()) {
+    if (held.IsFolderToEnter())
+    {
         files.FolderHeld(path);
         DeleteContents(files, held.handle.Get(), path, failed);
     }
@@ -145,9 +144,11 @@ void DeleteHeldFolder(const FileSystemApi& files, HeldFolder& held, std::wstring
 void CollectContents(const FileSystemApi& files, HANDLE folder, std::wstring& path, FoundFiles& found)
 {
     ForEachEntry(files, folder, path, [&](const FolderEntry& entry) {
-        if (IsFolder(entry.attributes) && !IsLink(entry.attributes)) {
+        if (IsFolder(entry.attributes) && !IsLink(entry.attributes))
+        {
             HeldFolder held;
-            if (OpenSubFolder(files, folder, entry, kListFolder, held) == ERROR_SUCCESS && held.IsFolderToEnter()) {
+            if (OpenSubFolder(files, folder, entry, kListFolder, held) == ERROR_SUCCESS && held.IsFolderToEnter())
+            {
                 files.FolderHeld(path);
                 CollectContents(files, held.handle.Get(), path, found);
             }
@@ -156,7 +157,7 @@ void CollectContents(const FileSystemApi& files, HANDLE folder, std::wstring& pa
     });
 }
 
-} // namespace
+}  // namespace
 
 void DeleteFolderRecursive(const std::wstring& folder, FailedDeletions& failed, const FileSystemApi& files)
 {
@@ -164,7 +165,8 @@ void DeleteFolderRecursive(const std::wstring& folder, FailedDeletions& failed, 
         return;
     HeldFolder held;
     const DWORD error = OpenStartFolder(files, folder, kDeleteFolder, held);
-    if (error != ERROR_SUCCESS) {
+    if (error != ERROR_SUCCESS)
+    {
         if (!IsGone(error))
             failed.emplace(folder, error);
         return;
@@ -180,7 +182,8 @@ void CollectFolderRecursive(const std::wstring& folder, FoundFiles& found, const
     if (folder.empty())
         return;
     HeldFolder held;
-    if (OpenStartFolder(files, folder, kListFolder, held) == ERROR_SUCCESS && held.IsFolderToEnter()) {
+    if (OpenStartFolder(files, folder, kListFolder, held) == ERROR_SUCCESS && held.IsFolderToEnter())
+    {
         files.FolderHeld(folder);
         std::wstring path = folder;
         CollectContents(files, held.handle.Get(), path, found);
@@ -196,13 +199,17 @@ void DeleteFilesAndFolder(const std::wstring& folder, const std::vector<std::wst
     HeldFolder held;
     if (OpenStartFolder(files, folder, kDeleteFolder, held) != ERROR_SUCCESS)
         return;
-    if (held.IsFolderToEnter()) {
-        for (const std::wstring& name : names) {
+    if (held.IsFolderToEnter())
+    {
+        for (const std::wstring& name : names)
+        {
             Common::UniqueHandle file;
             if (files.OpenEntry(held.handle.Get(), name, false, kDeleteEntry, file) == ERROR_SUCCESS)
                 files.Delete(file.Get());
         }
-    } else if (!IsLink(held.attributes)) {
+    }
+    else if (!IsLink(held.attributes))
+    {
         return;
     }
     files.Delete(held.handle.Get());
@@ -221,4 +228,4 @@ bool EntryExists(const std::wstring& path, const FileSystemApi& files)
     return !path.empty() && files.GetEntryAttributes(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

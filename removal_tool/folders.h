@@ -6,8 +6,7 @@
 #include "removal_tool/file_system_api.h"
 #include "removal_tool/finder_types.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 // The folder walks. Each holds the folder it is in open, so that nobody can rename it or put another
 // folder or a link in its place meanwhile, and opens, lists and deletes every entry relative to its
@@ -40,4 +39,4 @@ bool FolderOrLinkExists(const std::wstring& folder, const FileSystemApi& files =
 // True when the path names a file, a folder or a link (the link itself, not its target).
 bool EntryExists(const std::wstring& path, const FileSystemApi& files = SystemFileSystem());
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

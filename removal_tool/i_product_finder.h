@@ -6,8 +6,7 @@
 #include "common/intrusive.h"
 #include "removal_tool/finder_types.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 // One product's traces on this machine: search them, read them, remove them.
 struct IProductFinder : public Common::IIntrusive
@@ -22,4 +21,4 @@ protected:
     ~IProductFinder() = default;
 };
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

@@ -4,11 +4,9 @@
 
 #include <cwchar>
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
-namespace
-{
+namespace {
 
 const size_t kPlainPathLimit = MAX_PATH - 12;
 
@@ -38,7 +36,8 @@ std::wstring FullPath(const std::wstring& path)
 {
     std::wstring full(path.size() + MAX_PATH, L'\0');
     DWORD length = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
-    if (length >= full.size()) {
+    if (length >= full.size())
+    {
         full.assign(length + 1, L'\0');
         length = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
     }
@@ -48,7 +47,7 @@ std::wstring FullPath(const std::wstring& path)
     return full;
 }
 
-} // namespace
+}  // namespace
 
 std::wstring ExtendedPath(const std::wstring& path)
 {
@@ -71,4 +70,4 @@ std::wstring WithoutClosingBackslash(const std::wstring& path)
     return path;
 }
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

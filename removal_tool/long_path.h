@@ -2,8 +2,7 @@
 
 #include <string>
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 // The form of a path that the system's path calls take, whatever its length: a path of MAX_PATH - 12
 // characters or more (the limit of a folder's path) is made absolute and given the "\\?\" form
@@ -16,4 +15,4 @@ std::wstring ExtendedPath(const std::wstring& path);
 // a drive root ("C:\") and a path without one are returned as they are.
 std::wstring WithoutClosingBackslash(const std::wstring& path);
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

@@ -2,13 +2,9 @@
 
 #include "common/system_directory.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
-MsiLibrary::MsiLibrary()
-    : MsiLibrary(std::wstring())
-{
-}
+MsiLibrary::MsiLibrary() : MsiLibrary(std::wstring()) {}
 
 MsiLibrary::MsiLibrary(const std::wstring& path)
     : m_module(path.empty() ? Common::LoadSystemLibrary(L"msi.dll") : Common::LoadLibraryAt(path))
@@ -22,4 +18,4 @@ FARPROC MsiLibrary::GetOrdinal(WORD ordinal) const
     return ::GetProcAddress(m_module.Get(), MAKEINTRESOURCEA(ordinal));
 }
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

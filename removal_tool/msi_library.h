@@ -11,18 +11,14 @@
 
 #include "common/win_handles.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 // The Windows Installer cannot be asked: msi.dll or a function of it cannot be loaded. A search or a
 // removal cannot go on without it, so it ends with this.
 class InstallerUnavailable : public std::runtime_error
 {
 public:
-    explicit InstallerUnavailable(const std::string& what)
-        : std::runtime_error(what)
-    {
-    }
+    explicit InstallerUnavailable(const std::string& what) : std::runtime_error(what) {}
 };
 
 // Loads msi.dll from the system directory for as long as the object lives.
@@ -34,10 +30,7 @@ public:
     // another path only by a test, to meet a library that cannot be loaded.
     explicit MsiLibrary(const std::wstring& path);
 
-    bool IsLoaded() const
-    {
-        return m_module.IsValid();
-    }
+    bool IsLoaded() const { return m_module.IsValid(); }
 
     // The export with this ordinal, or nullptr (also when the library did not load).
     FARPROC GetOrdinal(WORD ordinal) const;
@@ -70,8 +63,7 @@ const WORD kMsiProductInfoOrdinal = 70;
 
 // msi.dll ordinal 205: the product code (39 characters with the zero) of the index-th installed product
 // related to an upgrade code; 0 on success.
-typedef UINT(WINAPI* MsiRelatedProductsFunction)(LPCWSTR upgradeCode, DWORD reserved, DWORD index,
-                                                 LPWSTR productCode);
+typedef UINT(WINAPI* MsiRelatedProductsFunction)(LPCWSTR upgradeCode, DWORD reserved, DWORD index, LPWSTR productCode);
 const WORD kMsiRelatedProductsOrdinal = 205;
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

@@ -7,8 +7,7 @@
 #include "common/system_directory.h"
 #include "common/win_handles.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 // The records carry their own size; it differs between the 32-bit and the 64-bit build.
 #ifndef _WIN64
@@ -16,8 +15,7 @@ static_assert(sizeof(PROCESSENTRY32W) == 556, "PROCESSENTRY32W of the 32-bit bui
 static_assert(sizeof(STARTUPINFOW) == 68, "STARTUPINFOW of the 32-bit build");
 #endif
 
-namespace
-{
+namespace {
 
 const DWORD PauseAfterTermination = 500;
 
@@ -37,15 +35,16 @@ void Start(const std::wstring& commandLine, ChildProcess& child)
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
-    child.started = ::CreateProcessW(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                     &startup, &info);
-    if (child.started) {
+    child.started =
+        ::CreateProcessW(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+    if (child.started)
+    {
         child.process.Reset(info.hProcess);
         child.thread.Reset(info.hThread);
     }
 }
 
-} // namespace
+}  // namespace
 
 int TerminateProcessesByName(const wchar_t* name)
 {
@@ -57,7 +56,8 @@ int TerminateProcessesByName(const wchar_t* name)
     entry.dwSize = sizeof(entry);
     if (!::Process32FirstW(snapshot.Get(), &entry))
         return 0;
-    do {
+    do
+    {
         if (wcscmp(entry.szExeFile, name) != 0)
             continue;
         Common::UniqueHandle process(::OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
@@ -97,4 +97,4 @@ std::wstring QuotedSystemProgram(const wchar_t* fileName)
     return L"\"" + directory + fileName + L"\"";
 }
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

@@ -4,8 +4,7 @@
 
 #include <string>
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 // Ends every running process whose executable file name equals name exactly (letter case counts),
 // pausing 500 ms after each. 1 after a complete walk of the process list, 0 when it cannot be read.
@@ -23,4 +22,4 @@ BOOL RunProcessAndWait(const std::wstring& commandLine, DWORD& exitCode);
 // directory cannot be had.
 std::wstring QuotedSystemProgram(const wchar_t* fileName);
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

@@ -12,8 +12,7 @@
 #include "removal_tool/product_id.h"
 #include "removal_tool/product_version.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 // The finder of product N. AddRef and Release stay pure: the concrete type is always
 // Common::DerivedIntrusive<ProductFinder<N>>, made by CreateProductFinder.
@@ -26,13 +25,10 @@ class ProductFinder : public IProductFinder
 public:
     ProductFinder(const ProgressCallback& progress, const FinishedCallback& finished,
                   const FinderSystem& system = FinderSystem())
-        : m_system(system)
-        , m_moduleNames(GetProductDefinition<N>().ModuleNames)
-        , m_moduleUpgradeCodes(GetProductDefinition<N>().ModuleUpgradeCodes)
-        , m_comClassIds(GetProductDefinition<N>().ComClassIds)
-        , m_typeLibIds(GetProductDefinition<N>().TypeLibIds)
-        , m_progress(progress)
-        , m_finished(finished)
+        : m_system(system), m_moduleNames(GetProductDefinition<N>().ModuleNames),
+          m_moduleUpgradeCodes(GetProductDefinition<N>().ModuleUpgradeCodes),
+          m_comClassIds(GetProductDefinition<N>().ComClassIds), m_typeLibIds(GetProductDefinition<N>().TypeLibIds),
+          m_progress(progress), m_finished(finished)
     {
     }
 
@@ -53,28 +49,16 @@ public:
         }
     }
 
-    void GetFoundFiles(std::vector<std::wstring>& files) override
-    {
-        files = m_foundFiles;
-    }
+    void GetFoundFiles(std::vector<std::wstring>& files) override { files = m_foundFiles; }
 
-    void GetFoundRegistryEntries(std::vector<std::wstring>& entries) override
-    {
-        entries = m_foundRegistryEntries;
-    }
+    void GetFoundRegistryEntries(std::vector<std::wstring>& entries) override { entries = m_foundRegistryEntries; }
 
     void Remove() override;
 
     // The module detection fills the found products from the module UpgradeCodes.
-    const std::map<int, std::wstring>& GetModuleUpgradeCodes() const
-    {
-        return m_moduleUpgradeCodes;
-    }
+    const std::map<int, std::wstring>& GetModuleUpgradeCodes() const { return m_moduleUpgradeCodes; }
 
-    std::map<int, std::wstring>& FoundProducts()
-    {
-        return m_foundProducts;
-    }
+    std::map<int, std::wstring>& FoundProducts() { return m_foundProducts; }
 
 protected:
     ~ProductFinder() = default;
@@ -84,7 +68,7 @@ private:
     void SearchRegistry();
 
     FinderSystem m_system;
-    std::map<int, std::wstring> m_foundProducts; // module id -> installed product code
+    std::map<int, std::wstring> m_foundProducts;  // module id -> installed product code
     FoundFiles m_foundFiles;
     FoundRegistryEntries m_foundRegistryEntries;
     std::map<int, std::wstring> m_moduleNames;
@@ -95,4 +79,4 @@ private:
     FinishedCallback m_finished;
 };
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

@@ -4,8 +4,7 @@
 
 #include "removal_tool/i_product_finder.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 inline void intrusive_ptr_add_ref(IProductFinder* finder)
 {
@@ -20,4 +19,4 @@ inline void intrusive_ptr_release(IProductFinder* finder)
 // Holds one reference to a finder: AddRef on copy, Release on drop; a move hands the reference over.
 typedef boost::intrusive_ptr<IProductFinder> ProductFinderRef;
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

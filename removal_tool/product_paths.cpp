@@ -1,7 +1,6 @@
 #include "removal_tool/product_paths.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 std::wstring GetQuickLaunchFolder()
 {
@@ -16,4 +15,4 @@ std::wstring GetCommonDesktopFolder()
     return GetSpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY);
 }
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

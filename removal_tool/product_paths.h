@@ -14,8 +14,7 @@
 #include "removal_tool/product_definition.h"
 #include "removal_tool/shell_folder.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 // "<Program Files>\<ProductName>\"
 template <ProductID N>
@@ -95,4 +94,4 @@ std::wstring GetQuickLaunchFolder();
 // The common desktop folder, without a closing backslash.
 std::wstring GetCommonDesktopFolder();
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

@@ -5,8 +5,7 @@
 #include "removal_tool/msi_library.h"
 #include "removal_tool/version.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 std::wstring QueryProductVersionString(const std::wstring& productCode)
 {
@@ -37,4 +36,4 @@ std::wstring GetProductVersion(const std::wstring& productCode)
     return version.ToString();
 }
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

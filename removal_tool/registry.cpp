@@ -5,11 +5,9 @@
 #include "common/win_ex.h"
 #include "common/win_handles.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
-namespace
-{
+namespace {
 
 const DWORD KeyNameLength = 260;
 const DWORD ValueNameLength = 0x4000;
@@ -41,20 +39,25 @@ LONG DeleteKeyTree(const RegistryApi& api, HKEY root, const std::wstring& subkey
     if (result != ERROR_SUCCESS)
         return result;
 
-    for (;;) {
+    for (;;)
+    {
         const std::wstring child(name);
-        try {
+        try
+        {
             DeleteKeyTree(api, root, subkey + L"\\" + child, true);
-        } catch (Common::WinEx&) {
+        }
+        catch (Common::WinEx&)
+        {
             break;
         }
 
         result = enumerate(index);
         if (result == ERROR_SUCCESS && child == name)
-            result = enumerate(++index); // the subkey survived its deletion: go on with the next one
+            result = enumerate(++index);  // the subkey survived its deletion: go on with the next one
         if (result == ERROR_SUCCESS)
             continue;
-        if (result == ERROR_NO_MORE_ITEMS) {
+        if (result == ERROR_NO_MORE_ITEMS)
+        {
             key.Close();
             result = api.DeleteKey(root, subkey.c_str());
             if (result == ERROR_ACCESS_DENIED && mayRetry)
@@ -65,7 +68,7 @@ LONG DeleteKeyTree(const RegistryApi& api, HKEY root, const std::wstring& subkey
     return result;
 }
 
-} // namespace
+}  // namespace
 
 bool IsSubkeyBelowRoot(const std::wstring& subkey)
 {
@@ -125,12 +128,14 @@ void ListSubKeyNames(const RegistryApi& api, HKEY key, std::vector<std::wstring>
 {
     wchar_t name[KeyNameLength] = {};
     DWORD failedInARow = 0;
-    for (DWORD index = 0; failedInARow < MaxFailedIndexesInARow; ++index) {
+    for (DWORD index = 0; failedInARow < MaxFailedIndexesInARow; ++index)
+    {
         LONG result = api.EnumKey(key, index, name, KeyNameLength);
         if (result == ERROR_NO_MORE_ITEMS)
             break;
-        if (result != ERROR_SUCCESS) {
-            ++failedInARow; // this index only
+        if (result != ERROR_SUCCESS)
+        {
+            ++failedInARow;  // this index only
             continue;
         }
         failedInARow = 0;
@@ -148,16 +153,13 @@ std::vector<std::wstring> ListStringValueNames(HKEY root, const std::wstring& su
 }
 
 // On the heap: the walkers run on a worker thread with a small stack.
-ValueListingBuffers::ValueListingBuffers()
-    : name(ValueNameLength, L'\0')
-    , data(ValueDataSize, 0)
-{
-}
+ValueListingBuffers::ValueListingBuffers() : name(ValueNameLength, L'\0'), data(ValueDataSize, 0) {}
 
 std::vector<std::wstring> ListStringValueNames(HKEY key, ValueListingBuffers& buffers)
 {
     std::vector<std::wstring> names;
-    for (DWORD index = 0;; ++index) {
+    for (DWORD index = 0;; ++index)
+    {
         DWORD nameLength = ValueNameLength;
         DWORD dataSize = ValueDataSize;
         DWORD type = 0;
@@ -192,4 +194,4 @@ void DeleteShellPrintKey(const std::wstring& name)
     DeleteKeyRecursive(HKEY_CLASSES_ROOT, name + L"\\shell\\print");
 }
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

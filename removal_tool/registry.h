@@ -10,8 +10,7 @@
 
 #include "removal_tool/registry_api.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 typedef std::list<std::wstring> SubKeyNames;
 typedef std::list<std::wstring> SearchTerms;
@@ -59,4 +58,4 @@ LONG DeleteKeyRecursive(const RegistryApi& api, HKEY root, const std::wstring& s
 void DeleteShellOpenKey(const std::wstring& name);
 void DeleteShellPrintKey(const std::wstring& name);
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

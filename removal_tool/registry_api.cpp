@@ -1,7 +1,6 @@
 #include "removal_tool/registry_api.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 LONG RegistryApi::EnumKey(HKEY key, DWORD index, LPWSTR name, DWORD nameLength) const
 {
@@ -24,4 +23,4 @@ const RegistryApi& SystemRegistry()
     return system;
 }
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

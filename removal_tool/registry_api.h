@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 // The registry calls the recursive walkers make on an open key. The system's registry answers them; a
 // test can put a registry that misbehaves in its place (a key that keeps failing its enumeration, a
@@ -20,4 +19,4 @@ public:
 // The machine's own registry.
 const RegistryApi& SystemRegistry();
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

@@ -7,11 +7,9 @@
 #include "common/win_ex.h"
 #include "common/win_handles.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
-namespace
-{
+namespace {
 
 typedef std::unordered_set<std::wstring> EntrySet;
 
@@ -31,7 +29,8 @@ void WalkKeyTree(HKEY parent, const wchar_t* name, std::wstring& entry, Visit& v
     std::vector<std::wstring> subkeys;
     ListSubKeyNames(SystemRegistry(), key.Get(), subkeys);
     const size_t length = entry.size();
-    for (const std::wstring& subkey : subkeys) {
+    for (const std::wstring& subkey : subkeys)
+    {
         entry.append(1, L'\\').append(subkey);
         WalkKeyTree(key.Get(), subkey.c_str(), entry, visit);
         entry.resize(length);
@@ -47,23 +46,29 @@ void WalkKeyTree(HKEY root, const std::wstring& subkey, Visit visit)
 
 bool FindValueContaining(HKEY key, const SearchTerms& terms, ValueListingBuffers& buffers, std::wstring& text)
 {
-    try {
-        for (const std::wstring& name : ListStringValueNames(key, buffers)) {
+    try
+    {
+        for (const std::wstring& name : ListStringValueNames(key, buffers))
+        {
             std::wstring value;
             ReadStringValue(key, name, value);
-            for (const std::wstring& term : terms) {
-                if (value.find(term) != std::wstring::npos) {
+            for (const std::wstring& term : terms)
+            {
+                if (value.find(term) != std::wstring::npos)
+                {
                     text = name + L"=\"" + value + L"\"";
                     return true;
                 }
             }
         }
-    } catch (Common::WinEx&) {
+    }
+    catch (Common::WinEx&)
+    {
     }
     return false;
 }
 
-} // namespace
+}  // namespace
 
 std::wstring RegistryRootName(HKEY root)
 {
@@ -113,11 +118,12 @@ void CollectMatchingValues(HKEY root, const std::wstring& subkey, const SearchTe
             return;
         if (!listed)
             listed.reset(new EntrySet(entries.begin(), entries.end()));
-        if (listed->count(entry) == 0) {
+        if (listed->count(entry) == 0)
+        {
             entries.push_back(entry + L"\\" + text);
             listed->insert(entries.back());
         }
     });
 }
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

@@ -7,8 +7,7 @@
 #include "removal_tool/finder_types.h"
 #include "removal_tool/registry.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 // The display prefix of a root key: "HKEY_LOCAL_MACHINE\", "HKEY_CURRENT_USER\", else "HKEY_USERS\".
 std::wstring RegistryRootName(HKEY root);
@@ -26,4 +25,4 @@ void CollectRegistryKeys(HKEY root, const std::wstring& subkey, FoundRegistryEnt
 void CollectMatchingValues(HKEY root, const std::wstring& subkey, const SearchTerms& terms,
                            FoundRegistryEntries& entries);
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

@@ -1,7 +1,7 @@
 #include "removal_tool/product_finder.h"
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include "common/win_ex.h"
 #include "common/win_handles.h"
@@ -14,10 +14,8 @@
 #include "removal_tool/registry.h"
 #include "removal_tool/windows_installer.h"
 
-namespace RemovalTool
-{
-namespace
-{
+namespace RemovalTool {
+namespace {
 
 void DeleteAppUserModelId(const std::wstring& name)
 {
@@ -33,7 +31,7 @@ void DeleteShortcut(const std::wstring& path, const FileSystemApi& files)
         ::DeleteFileW(ExtendedPath(path).c_str());
 }
 
-} // namespace
+}  // namespace
 
 template <ProductID N>
 void ProductFinder<N>::Remove()
@@ -143,4 +141,4 @@ template void ProductFinder<VelkPdf7>::Remove();
 template void ProductFinder<PdfDraftwise>::Remove();
 template void ProductFinder<PdfDraftwise2>::Remove();
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

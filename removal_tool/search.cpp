@@ -11,8 +11,7 @@
 #include "removal_tool/registry_search.h"
 #include "removal_tool/windows_installer.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 template <ProductID N>
 void ProductFinder<N>::Search()
@@ -76,12 +75,14 @@ void ProductFinder<N>::SearchRegistry()
         for (const std::wstring& id : m_comClassIds)
         {
             if (!id.empty())
-                CollectMatchingValues(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\CLSID\\" + id, terms, m_foundRegistryEntries);
+                CollectMatchingValues(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\CLSID\\" + id, terms,
+                                      m_foundRegistryEntries);
         }
         for (const std::wstring& id : m_typeLibIds)
         {
             if (!id.empty())
-                CollectMatchingValues(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\TypeLib\\" + id, terms, m_foundRegistryEntries);
+                CollectMatchingValues(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\TypeLib\\" + id, terms,
+                                      m_foundRegistryEntries);
         }
 
         Common::RegistryKey uninstall;
@@ -97,9 +98,9 @@ void ProductFinder<N>::SearchRegistry()
     }
 }
 
-#define VELK_INSTANTIATE_SEARCH(N)                                                                      \
-    template void ProductFinder<N>::Search();                                                           \
-    template void ProductFinder<N>::SearchFileSystem();                                                 \
+#define VELK_INSTANTIATE_SEARCH(N)                                                                                     \
+    template void ProductFinder<N>::Search();                                                                          \
+    template void ProductFinder<N>::SearchFileSystem();                                                                \
     template void ProductFinder<N>::SearchRegistry();
 
 VELK_INSTANTIATE_SEARCH(VelkPdf5)
@@ -108,4 +109,4 @@ VELK_INSTANTIATE_SEARCH(VelkPdf7)
 VELK_INSTANTIATE_SEARCH(PdfDraftwise)
 VELK_INSTANTIATE_SEARCH(PdfDraftwise2)
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

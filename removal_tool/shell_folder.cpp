@@ -4,8 +4,7 @@
 
 #include <shlobj.h>
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 std::wstring GetSpecialFolder(int csidl)
 {
@@ -23,4 +22,4 @@ std::wstring AppendFolderName(const std::wstring& folder, const std::wstring& na
     return folder + L"\\" + name + L"\\";
 }
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

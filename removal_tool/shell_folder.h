@@ -2,8 +2,7 @@
 
 #include <string>
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 // The shell's path of a special folder (a CSIDL value), without a closing backslash; the empty string
 // when the shell cannot give it. A missing folder is not created.
@@ -13,4 +12,4 @@ std::wstring GetSpecialFolder(int csidl);
 // into a path relative to the current drive or folder.
 std::wstring AppendFolderName(const std::wstring& folder, const std::wstring& name);
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

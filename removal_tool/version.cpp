@@ -2,13 +2,11 @@
 
 #include <cstddef>
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 const boost::wregex VersionPattern(L"(\\d+).(\\d+).(\\d+).(\\d+)");
 
-namespace
-{
+namespace {
 
 // Reads the text the way a wide input stream with default settings does, except that a number must
 // begin with a digit (the standard library would take "+3" and "-3", the latter as 4294967293) and a
@@ -16,10 +14,7 @@ namespace
 class VersionReader
 {
 public:
-    explicit VersionReader(const std::wstring& text)
-        : m_text(text)
-    {
-    }
+    explicit VersionReader(const std::wstring& text) : m_text(text) {}
 
     bool ReadNumber(std::uint32_t& number)
     {
@@ -52,15 +47,9 @@ public:
     }
 
 private:
-    static bool IsDigit(wchar_t c)
-    {
-        return c >= L'0' && c <= L'9';
-    }
+    static bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
-    static bool IsSpace(wchar_t c)
-    {
-        return c == L' ' || (c >= L'\t' && c <= L'\r');
-    }
+    static bool IsSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
 
     void SkipSpace()
     {
@@ -79,7 +68,7 @@ private:
     bool m_failed = false;
 };
 
-} // namespace
+}  // namespace
 
 Version::Version(const std::wstring& text)
 {
@@ -88,9 +77,8 @@ Version::Version(const std::wstring& text)
         if (!boost::regex_match(text, VersionPattern))
             return;
         VersionReader reader(text);
-        reader.ReadNumber(m_major) && reader.SkipSeparator() && reader.ReadNumber(m_minor) &&
-            reader.SkipSeparator() && reader.ReadNumber(m_build) && reader.SkipSeparator() &&
-            reader.ReadNumber(m_revision);
+        reader.ReadNumber(m_major) && reader.SkipSeparator() && reader.ReadNumber(m_minor) && reader.SkipSeparator() &&
+            reader.ReadNumber(m_build) && reader.SkipSeparator() && reader.ReadNumber(m_revision);
     }
     catch (...)
     {
@@ -104,4 +92,4 @@ std::wstring Version::ToString() const
            std::to_wstring(m_revision);
 }
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

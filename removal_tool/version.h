@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 // Four digit runs, each two separated by any one character.
 extern const boost::wregex VersionPattern;
@@ -31,4 +30,4 @@ private:
     std::uint32_t m_major = 0;
 };
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

@@ -2,11 +2,9 @@
 
 #include "removal_tool/processes.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
-namespace
-{
+namespace {
 
 const size_t ProductCodeLength = 38;
 
@@ -26,13 +24,14 @@ bool IsHexDigit(wchar_t c)
     return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
 }
 
-} // namespace
+}  // namespace
 
 bool IsBracedGuid(const std::wstring& text)
 {
     if (text.size() != ProductCodeLength || text.front() != L'{' || text.back() != L'}')
         return false;
-    for (size_t i = 1; i + 1 < text.size(); ++i) {
+    for (size_t i = 1; i + 1 < text.size(); ++i)
+    {
         const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
         if (dash ? text[i] != L'-' : !IsHexDigit(text[i]))
             return false;
@@ -40,10 +39,10 @@ bool IsBracedGuid(const std::wstring& text)
     return true;
 }
 
-void DetectInstalledModules(const MsiLibrary& msi, const ModuleUpgradeCodes& upgradeCodes,
-                            InstalledModules& installed)
+void DetectInstalledModules(const MsiLibrary& msi, const ModuleUpgradeCodes& upgradeCodes, InstalledModules& installed)
 {
-    for (const auto& module : upgradeCodes) {
+    for (const auto& module : upgradeCodes)
+    {
         const std::wstring productCode = FindRelatedProduct(msi, module.second);
         if (!productCode.empty())
             installed.emplace(module.first, productCode);
@@ -60,7 +59,7 @@ DWORD UninstallByUpgradeCode(const MsiLibrary& msi, const std::wstring& upgradeC
 {
     const std::wstring productCode = FindRelatedProduct(msi, upgradeCode);
     if (productCode.empty())
-        return ERROR_SUCCESS; // nothing to uninstall
+        return ERROR_SUCCESS;  // nothing to uninstall
     return UninstallProduct(productCode);
 }
 
@@ -83,13 +82,14 @@ DWORD UninstallProduct(const std::wstring& productCode, const std::wstring& quot
         return ERROR_FILE_NOT_FOUND;
 
     DWORD exitCode = ERROR_SUCCESS;
-    if (!RunProcessAndWait(quotedMsiexec + L" /quiet /norestart /uninstall " + productCode, exitCode)) {
+    if (!RunProcessAndWait(quotedMsiexec + L" /quiet /norestart /uninstall " + productCode, exitCode))
+    {
         const DWORD error = ::GetLastError();
         return error != ERROR_SUCCESS ? error : ERROR_INSTALL_FAILURE;
     }
     if (exitCode == ERROR_SUCCESS_REBOOT_REQUIRED || exitCode == ERROR_SUCCESS_REBOOT_INITIATED)
-        return ERROR_SUCCESS; // uninstalled; the restart is the user's to make
+        return ERROR_SUCCESS;  // uninstalled; the restart is the user's to make
     return exitCode;
 }
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

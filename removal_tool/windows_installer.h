@@ -7,8 +7,7 @@
 
 #include "removal_tool/msi_library.h"
 
-namespace RemovalTool
-{
+namespace RemovalTool {
 
 // Module id -> Windows Installer upgrade code, and module id -> installed product code.
 typedef std::map<int, std::wstring> ModuleUpgradeCodes;
@@ -18,8 +17,7 @@ typedef std::map<int, std::wstring> InstalledModules;
 // module's upgrade code, as the Windows Installer of msi answers. Modules without an installed product
 // are not recorded. When the installer cannot be asked, InstallerUnavailable: no module could be told
 // installed or not.
-void DetectInstalledModules(const MsiLibrary& msi, const ModuleUpgradeCodes& upgradeCodes,
-                            InstalledModules& installed);
+void DetectInstalledModules(const MsiLibrary& msi, const ModuleUpgradeCodes& upgradeCodes, InstalledModules& installed);
 
 // The same with the system's msi.dll.
 void DetectInstalledModules(const ModuleUpgradeCodes& upgradeCodes, InstalledModules& installed);
@@ -50,4 +48,4 @@ DWORD UninstallProduct(const std::wstring& productCode, const std::wstring& quot
 // True for a braced GUID of 38 characters: "{" 8-4-4-4-12 hexadecimal digits "}".
 bool IsBracedGuid(const std::wstring& text);
 
-} // namespace RemovalTool
+}  // namespace RemovalTool

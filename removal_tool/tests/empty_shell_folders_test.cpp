@@ -2,8 +2,8 @@
 // empty base is skipped, never turned into a path from the drive root or the current folder.
 #include <gtest/gtest.h>
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <algorithm>
 
@@ -13,8 +13,7 @@
 
 using VelkFixture::PathExists;
 
-namespace
-{
+namespace {
 
 const wchar_t kMarker[] = L"C:\\velk-tests\\statistics-unregistered.txt";
 
@@ -46,10 +45,10 @@ TEST(EmptyShellFolders, ShortcutsAndTheStatisticsLibraryOnAnEmptyBaseAreNeitherF
 
     finder->Remove();
     // No module was found, so none is uninstalled; the other steps run as usual.
-    EXPECT_EQ((std::vector<std::wstring>{L"Searching in file system...", L"Searching in registry...",
-                                         L"Removing files...", L"Removing registry keys...",
-                                         L"Removing COM entries from registry..."}),
-              recorder.progress);
+    EXPECT_EQ(
+        (std::vector<std::wstring>{L"Searching in file system...", L"Searching in registry...", L"Removing files...",
+                                   L"Removing registry keys...", L"Removing COM entries from registry..."}),
+        recorder.progress);
     ASSERT_EQ(std::vector<bool>{true}, recorder.finished);
     EXPECT_TRUE(recorder.failedDeletions.front().empty());
     EXPECT_TRUE(PathExists(fromRoot));
@@ -61,4 +60,4 @@ TEST(EmptyShellFolders, ShortcutsAndTheStatisticsLibraryOnAnEmptyBaseAreNeitherF
     EXPECT_FALSE(PathExists(kMarker));
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,7 @@
 
 using namespace RemovalTool;
 
-namespace
-{
+namespace {
 
 // A path of the given length at least, made of 20-character folder names below the root.
 std::wstring LongPath(const std::wstring& root, size_t length)
@@ -54,4 +53,4 @@ TEST(WithoutClosingBackslash, KeepsADriveRoot)
     EXPECT_EQ(L"", WithoutClosingBackslash(L""));
 }
 
-} // namespace
+}  // namespace

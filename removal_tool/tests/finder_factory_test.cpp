@@ -14,18 +14,13 @@ using RemovalTool::FailedDeletions;
 using RemovalTool::FoundProductRow;
 using RemovalTool::ProductFinderRef;
 
-namespace
-{
+namespace {
 
 // A callback that holds a token: the token dies with the last copy of the callback, that is with the
 // finder that holds it.
-void Progress(const boost::shared_ptr<int>&, const std::wstring&)
-{
-}
+void Progress(const boost::shared_ptr<int>&, const std::wstring&) {}
 
-void Finished(bool, FailedDeletions&)
-{
-}
+void Finished(bool, FailedDeletions&) {}
 
 struct TrackedFinder
 {
@@ -57,7 +52,7 @@ std::string RefusalText(int id)
     return "(no exception)";
 }
 
-} // namespace
+}  // namespace
 
 TEST(CreateProductFinder, MakesOneFinderPerProductHeldByTheOneReference)
 {

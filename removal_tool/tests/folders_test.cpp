@@ -14,8 +14,7 @@
 using namespace RemovalTool;
 using namespace RemovalToolTests;
 
-namespace
-{
+namespace {
 
 bool IsReparsePoint(const std::wstring& path)
 {
@@ -156,9 +155,8 @@ TEST_F(FoldersTest, RecordsUndeletableFilesAndEveryFolderAboveThem)
     ::SetCurrentDirectoryW(previous);
 
     const FailedDeletions expected = {
-        {readOnly, ERROR_ACCESS_DENIED}, {readOnlyFolder, ERROR_DIR_NOT_EMPTY},
-        {open, ERROR_SHARING_VIOLATION}, {openFolder, ERROR_DIR_NOT_EMPTY},
-        {currentFolder, ERROR_SHARING_VIOLATION}, {f, ERROR_DIR_NOT_EMPTY},
+        {readOnly, ERROR_ACCESS_DENIED},   {readOnlyFolder, ERROR_DIR_NOT_EMPTY},    {open, ERROR_SHARING_VIOLATION},
+        {openFolder, ERROR_DIR_NOT_EMPTY}, {currentFolder, ERROR_SHARING_VIOLATION}, {f, ERROR_DIR_NOT_EMPTY},
     };
     EXPECT_EQ(expected, failed);
     EXPECT_FALSE(PathExists(deletable));
@@ -173,14 +171,15 @@ TEST_F(FoldersTest, RecordsUndeletableFilesAndEveryFolderAboveThem)
 class Intruder : public FileSystemApi
 {
 public:
-    enum Moment { BeforeListing, WhenEmptied };
+    enum Moment
+    {
+        BeforeListing,
+        WhenEmptied
+    };
 
     Intruder(const std::wstring& target, Moment moment, const std::wstring& outside, const std::wstring& moved)
-        : m_target(WithoutClosingBackslash(target))
-        , m_name(m_target.substr(m_target.rfind(L'\\') + 1))
-        , m_moment(moment)
-        , m_outside(outside)
-        , m_moved(moved)
+        : m_target(WithoutClosingBackslash(target)), m_name(m_target.substr(m_target.rfind(L'\\') + 1)),
+          m_moment(moment), m_outside(outside), m_moved(moved)
     {
     }
 
@@ -247,7 +246,8 @@ TEST_F(FoldersTest, AHeldFolderCanNeitherBeMovedNorReplaced)
         {L"F\\S\\", Intruder::BeforeListing},
         {L"F\\S\\", Intruder::WhenEmptied},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(std::wstring(c.target) + (c.moment == Intruder::BeforeListing ? L" before listing" : L" emptied"));
         const std::wstring f = Make(L"F\\");
         Make(L"F\\A.txt");
@@ -293,10 +293,7 @@ protected:
             ASSERT_TRUE(IsReparsePoint(m_links + link)) << "missing, or not a reparse point: " << m_links + link;
     }
 
-    std::wstring Precious() const
-    {
-        return m_links + L"precious\\keep.txt";
-    }
+    std::wstring Precious() const { return m_links + L"precious\\keep.txt"; }
 
     std::wstring m_links;
 };
@@ -312,10 +309,13 @@ TEST_F(FolderLinksTest, DeletingAFolderNeverDeletesWhatALinkInItPointsTo)
     for (const auto& failure : failed)
         EXPECT_EQ(std::wstring::npos, failure.first.find(L"precious")) << "walked into the link";
     // The link itself is removed, or its removal fails and is recorded like any other.
-    if (PathExists(victim + L"link")) {
+    if (PathExists(victim + L"link"))
+    {
         EXPECT_EQ(1u, failed.count(victim + L"link\\"));
         EXPECT_EQ(1u, failed.count(victim));
-    } else {
+    }
+    else
+    {
         EXPECT_TRUE(failed.empty());
     }
 }
@@ -330,7 +330,8 @@ TEST_F(FolderLinksTest, AStartFolderThatIsALinkIsNotEntered)
     FailedDeletions failed;
     DeleteFolderRecursive(start, failed);
     EXPECT_TRUE(PathExists(Precious()));
-    if (PathExists(m_links + L"start")) {
+    if (PathExists(m_links + L"start"))
+    {
         EXPECT_EQ(1u, failed.count(start));
     }
 }
@@ -345,4 +346,4 @@ TEST_F(FolderLinksTest, AListingShowsALinkAsOneEntry)
     EXPECT_EQ(expected, found);
 }
 
-} // namespace
+}  // namespace

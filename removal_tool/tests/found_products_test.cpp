@@ -10,8 +10,7 @@
 
 using namespace RemovalTool;
 
-namespace
-{
+namespace {
 
 // Product codes that no Windows Installer knows: their version is 0.0.0.0.
 const wchar_t kCodeA[] = L"{0A0A0A0A-0000-0000-0000-000000000001}";
@@ -20,7 +19,7 @@ const wchar_t kCodeC[] = L"{0C0C0C0C-0000-0000-0000-000000000003}";
 
 typedef Common::DerivedIntrusive<ProductFinder<VelkPdf7>> Finder;
 
-} // namespace
+}  // namespace
 
 TEST(GetFoundProducts, RowsInAscendingModuleIdAndOnlyForNamedModules)
 {

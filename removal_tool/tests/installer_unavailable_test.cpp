@@ -13,8 +13,7 @@
 
 using VelkFixture::FixtureMachine;
 
-namespace
-{
+namespace {
 
 class WithoutTheInstaller : public ::testing::Test
 {
@@ -44,7 +43,8 @@ TEST_F(WithoutTheInstaller, TheSearchFailsAndRemoveTouchesNothing)
     ASSERT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(cases[0].library.c_str()));
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(cases[1].library.c_str()));
 
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.what);
         FinderRecorder recorder;
         RemovalTool::FinderSystem withoutInstaller;
@@ -75,4 +75,4 @@ TEST_F(WithoutTheInstaller, TheSearchFailsAndRemoveTouchesNothing)
     }
 }
 
-} // namespace
+}  // namespace

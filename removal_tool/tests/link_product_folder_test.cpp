@@ -1,8 +1,8 @@
 // Product folders that are themselves links: listed as one entry each, removed as links, never entered.
 #include <gtest/gtest.h>
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <map>
 #include <set>
@@ -16,8 +16,7 @@
 
 using VelkFixture::PathExists;
 
-namespace
-{
+namespace {
 
 bool IsLink(const std::wstring& folder)
 {
@@ -79,11 +78,12 @@ public:
     // Each dead link (a folder path ending with a backslash) with the empty folder that stands in for it.
     explicit DeadLinks(const std::map<std::wstring, std::wstring>& links)
     {
-        for (const auto& link : links) {
+        for (const auto& link : links)
+        {
             m_links[RemovalTool::WithoutClosingBackslash(link.first)] = link.second;
-            Common::UniqueHandle standIn(CreateFileW(link.second.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ |
-                                                          FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                                          FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            Common::UniqueHandle standIn(CreateFileW(link.second.c_str(), FILE_READ_ATTRIBUTES,
+                                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
             if (!standIn.IsValid())
                 throw std::runtime_error("the stand-in folder is missing");
             m_standIns.insert(Identity(standIn.Get()));
@@ -162,4 +162,4 @@ TEST(DeadLinkProductFolders, AreListedAndRemovedAsLinks)
     EXPECT_TRUE(files.entered.empty()) << "a link was entered";
 }
 
-} // namespace
+}  // namespace

@@ -15,8 +15,7 @@
 #include "removal_tool/product_paths.h"
 #include "removal_tool/tests/finder_recorder.h"
 
-namespace
-{
+namespace {
 
 const int kLevels = 10;
 
@@ -49,7 +48,8 @@ TEST(LongPaths, AreListedAndDeletedInFullAndReportedByTheirFullPaths)
     std::vector<std::wstring> folders = {product};
     std::vector<std::wstring> files;
     std::wstring folder = product;
-    for (int level = 0; level < kLevels; ++level) {
+    for (int level = 0; level < kLevels; ++level)
+    {
         folder += L"level-" + std::to_wstring(level) + L"-abcdefghijklmnopqrstuvwxyz\\";
         ASSERT_TRUE(::CreateDirectoryW(Extended(folder).c_str(), nullptr)) << "cannot make " << folder;
         folders.push_back(folder);
@@ -88,4 +88,4 @@ TEST(LongPaths, AreListedAndDeletedInFullAndReportedByTheirFullPaths)
     EXPECT_TRUE(Exists(held));
 }
 
-} // namespace
+}  // namespace

@@ -10,8 +10,7 @@
 
 using namespace RemovalTool;
 
-namespace
-{
+namespace {
 
 const wchar_t kUserShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 const wchar_t kShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
@@ -30,7 +29,7 @@ void PointFolderAt(HKEY root, const wchar_t* valueName, const wchar_t* path)
     }
 }
 
-} // namespace
+}  // namespace
 
 // The shell cannot give a special folder whose configured location does not exist (and the builders
 // never ask it to create one). Every path built on such a folder is empty: never a path relative to

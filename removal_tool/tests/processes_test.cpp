@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
 #include <tlhelp32.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -17,8 +17,7 @@
 using namespace RemovalTool;
 using namespace RemovalToolTests;
 
-namespace
-{
+namespace {
 
 // How long a started helper program may take to show in the process list.
 const DWORD kStartTimeoutMs = 10000;
@@ -42,23 +41,21 @@ public:
         STARTUPINFOW startup = {};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION info = {};
-        EXPECT_TRUE(::CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                     &startup, &info));
+        EXPECT_TRUE(
+            ::CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
         m_process.Reset(info.hProcess);
         const Common::UniqueHandle thread(info.hThread);
     }
     ~WaitingProcess()
     {
-        if (m_process) {
+        if (m_process)
+        {
             ::TerminateProcess(m_process.Get(), 1);
             ::WaitForSingleObject(m_process.Get(), 5000);
         }
     }
 
-    bool HasEnded(DWORD waitMs = 0) const
-    {
-        return ::WaitForSingleObject(m_process.Get(), waitMs) == WAIT_OBJECT_0;
-    }
+    bool HasEnded(DWORD waitMs = 0) const { return ::WaitForSingleObject(m_process.Get(), waitMs) == WAIT_OBJECT_0; }
 
 private:
     Common::UniqueHandle m_process;
@@ -87,7 +84,7 @@ std::wstring TempFolder(const wchar_t* name)
 TEST(TerminateProcessesByName, EndsEveryProcessOfTheExactName)
 {
     ASSERT_TRUE(PathExists(TestHelperProgram())) << "helper program missing";
-    const std::wstring name = GetProductDefinition<VelkPdf7>().ProcessName; // "velk.exe"
+    const std::wstring name = GetProductDefinition<VelkPdf7>().ProcessName;  // "velk.exe"
     std::wstring otherCase = name;
     otherCase[0] = towupper(otherCase[0]);
     ASSERT_NE(name, otherCase);
@@ -122,7 +119,8 @@ TEST(TerminateProcessesByName, ANameThatNoProcessHasEndsNothing)
 
 TEST(RunProcessAndWait, ReturnsTheProgramsExitCode)
 {
-    for (DWORD expected : {0ul, 3ul, 1603ul, 3010ul}) {
+    for (DWORD expected : {0ul, 3ul, 1603ul, 3010ul})
+    {
         DWORD exitCode = 12345;
         const std::wstring commandLine = Quoted(TestHelperProgram()) + L" exit " + std::to_wstring(expected);
         EXPECT_NE(0, RunProcessAndWait(commandLine, exitCode));
@@ -160,4 +158,4 @@ TEST(QuotedSystemProgram, IsTheQuotedPathInTheSystemDirectory)
     EXPECT_EQ(L"\"" + std::wstring(system) + L"\\regsvr32.exe\"", QuotedSystemProgram(L"regsvr32.exe"));
 }
 
-} // namespace
+}  // namespace

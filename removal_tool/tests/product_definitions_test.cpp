@@ -12,18 +12,22 @@
 using RemovalTool::GetProductDefinition;
 using RemovalTool::ProductDefinition;
 
-namespace
-{
+namespace {
 
 const ProductDefinition& Definition(int id)
 {
     switch (id)
     {
-    case VelkPdf5: return GetProductDefinition<VelkPdf5>();
-    case VelkPdf6: return GetProductDefinition<VelkPdf6>();
-    case VelkPdf7: return GetProductDefinition<VelkPdf7>();
-    case PdfDraftwise: return GetProductDefinition<PdfDraftwise>();
-    default: return GetProductDefinition<PdfDraftwise2>();
+    case VelkPdf5:
+        return GetProductDefinition<VelkPdf5>();
+    case VelkPdf6:
+        return GetProductDefinition<VelkPdf6>();
+    case VelkPdf7:
+        return GetProductDefinition<VelkPdf7>();
+    case PdfDraftwise:
+        return GetProductDefinition<PdfDraftwise>();
+    default:
+        return GetProductDefinition<PdfDraftwise2>();
     }
 }
 
@@ -50,7 +54,7 @@ struct Expected
     const wchar_t* secondary;
     const wchar_t* company;
     const wchar_t* process;
-    const wchar_t* uninstallName; // nullptr: a GUID
+    const wchar_t* uninstallName;  // nullptr: a GUID
     size_t modules;
     size_t classIds;
     size_t typeLibIds;
@@ -64,12 +68,12 @@ const Expected kProducts[] = {
     {PdfDraftwise2, L"PDF Draftwise 2", L"", L"", L"PDF Draftwise 2.exe", L"PDF Draftwise 2", 11, 17, 16},
 };
 
-const wchar_t* const kModuleNames[] = {L"Main module", L"Business module", L"OCR module", L"Forms module",
-                                       L"Secure and sign module", L"Convert module", L"Create module",
-                                       L"Edit module", L"Insert module", L"Review module", L"Font package",
-                                       L"Velk Manager"};
+const wchar_t* const kModuleNames[] = {
+    L"Main module",    L"Business module", L"OCR module",  L"Forms module",  L"Secure and sign module",
+    L"Convert module", L"Create module",   L"Edit module", L"Insert module", L"Review module",
+    L"Font package",   L"Velk Manager"};
 
-} // namespace
+}  // namespace
 
 TEST(ProductDefinitions, TextsAndTableSizes)
 {
@@ -110,7 +114,8 @@ TEST(ProductDefinitions, TextsAndTableSizes)
 
         // No COM entries: a single empty id in each list.
         const std::list<std::wstring> none(1, L"");
-        for (const auto& list : {std::make_pair(&d.ComClassIds, e.classIds), std::make_pair(&d.TypeLibIds, e.typeLibIds)})
+        for (const auto& list :
+             {std::make_pair(&d.ComClassIds, e.classIds), std::make_pair(&d.TypeLibIds, e.typeLibIds)})
         {
             if (list.second == 0)
             {

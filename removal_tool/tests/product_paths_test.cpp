@@ -8,8 +8,7 @@
 
 using namespace RemovalTool;
 
-namespace
-{
+namespace {
 
 std::wstring Environment(const wchar_t* name)
 {
@@ -29,7 +28,7 @@ std::wstring RoamingAppData()
     return profile.empty() ? L"" : profile + L"\\AppData\\Roaming";
 }
 
-} // namespace
+}  // namespace
 
 TEST(ProductPaths, VelkPdf7)
 {

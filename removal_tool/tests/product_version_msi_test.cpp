@@ -13,8 +13,7 @@
 
 using namespace RemovalTool;
 
-namespace
-{
+namespace {
 
 // The package built with the tests: "Velk PDF 7" main module, 7.2.3.4.
 const wchar_t kPackageProductCode[] = L"{5D1C3F7A-0B2E-4C8D-9A61-7E2F4B3C1D05}";
@@ -50,7 +49,7 @@ DWORD RunMsiexec(const std::wstring& arguments)
     return exitCode;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ProductVersion, InstalledPackageReportsItsVersion)
 {

@@ -12,26 +12,23 @@
 
 using namespace RemovalTool;
 
-namespace
-{
+namespace {
 
 const std::wstring kTestRoot = L"Software\\VelkRemovalTests";
 
 void CreateKey(HKEY root, const std::wstring& subkey)
 {
     Common::RegistryKey key;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                               key.Put(), nullptr));
+    ASSERT_EQ(ERROR_SUCCESS,
+              ::RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr));
 }
 
-void SetValue(HKEY root, const std::wstring& subkey, const std::wstring& name, DWORD type, const void* data,
-              DWORD size)
+void SetValue(HKEY root, const std::wstring& subkey, const std::wstring& name, DWORD type, const void* data, DWORD size)
 {
     Common::RegistryKey key;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                               key.Put(), nullptr));
-    EXPECT_EQ(ERROR_SUCCESS,
-              ::RegSetValueExW(key.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size));
+    ASSERT_EQ(ERROR_SUCCESS,
+              ::RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr));
+    EXPECT_EQ(ERROR_SUCCESS, ::RegSetValueExW(key.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size));
 }
 
 void SetText(HKEY root, const std::wstring& subkey, const std::wstring& name, const std::wstring& text,
@@ -55,15 +52,9 @@ protected:
         ::RegDeleteTreeW(HKEY_CURRENT_USER, kTestRoot.c_str());
         CreateKey(HKEY_CURRENT_USER, kTestRoot);
     }
-    void TearDown() override
-    {
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, kTestRoot.c_str());
-    }
+    void TearDown() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, kTestRoot.c_str()); }
 
-    static std::wstring Key(const std::wstring& relative)
-    {
-        return kTestRoot + L"\\" + relative;
-    }
+    static std::wstring Key(const std::wstring& relative) { return kTestRoot + L"\\" + relative; }
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -136,7 +127,8 @@ TEST_F(RegistryTest, RecursiveWalkersRefuseSubkeysThatNameTheRoot)
     Common::RegistryKey root;
     ASSERT_EQ(ERROR_SUCCESS, root.Open(HKEY_CURRENT_USER, Key(L"Root").c_str(), KEY_ALL_ACCESS));
 
-    for (const std::wstring subkey : {L"", L"\\", L"\\Child", L"Child\\"}) {
+    for (const std::wstring subkey : {L"", L"\\", L"\\Child", L"Child\\"})
+    {
         SCOPED_TRACE(testing::Message() << "subkey \"" << std::string(subkey.begin(), subkey.end()) << "\"");
         EXPECT_EQ(ERROR_INVALID_PARAMETER, DeleteKeyRecursive(root.Get(), subkey));
         FoundRegistryEntries entries;
@@ -277,8 +269,8 @@ struct TestValue
 {
     std::wstring name;
     DWORD type;
-    std::wstring text;   // REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ
-    DWORD binarySize;    // REG_BINARY: that many bytes
+    std::wstring text;  // REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ
+    DWORD binarySize;   // REG_BINARY: that many bytes
 };
 
 struct ValueSearchCase
@@ -316,15 +308,20 @@ TEST_F(RegistryTest, FindsTheFirstStringValueContainingATerm)
          L"B=\"Velk PDF 7\""},
     };
     int n = 0;
-    for (const ValueSearchCase& c : cases) {
+    for (const ValueSearchCase& c : cases)
+    {
         SCOPED_TRACE(c.what);
         const std::wstring key = Key(L"Case" + std::to_wstring(n++));
         CreateKey(HKEY_CURRENT_USER, key);
-        for (const TestValue& value : c.values) {
-            if (value.type == REG_BINARY) {
+        for (const TestValue& value : c.values)
+        {
+            if (value.type == REG_BINARY)
+            {
                 const std::vector<BYTE> data(value.binarySize, 'x');
                 SetValue(HKEY_CURRENT_USER, key, value.name, REG_BINARY, data.data(), value.binarySize);
-            } else {
+            }
+            else
+            {
                 SetText(HKEY_CURRENT_USER, key, value.name, value.text, value.type);
             }
         }
@@ -362,4 +359,4 @@ TEST(RegistryRootName, NamesTheRootsTheSearchUses)
     EXPECT_EQ(L"HKEY_USERS\\", RegistryRootName(HKEY_USERS));
 }
 
-} // namespace
+}  // namespace

@@ -7,8 +7,7 @@
 using VelkFixture::KeyExists;
 using VelkFixture::PathExists;
 
-namespace
-{
+namespace {
 
 TEST(RemoveWithFailingUninstall, ThrowsTheExitCodeAndStopsAfterTheUninstallStep)
 {
@@ -37,13 +36,15 @@ TEST(RemoveWithFailingUninstall, ThrowsTheExitCodeAndStopsAfterTheUninstallStep)
     EXPECT_EQ(0u, VelkFixture::CountProcesses(target.processName));
     EXPECT_EQ(L"", VelkFixture::RelatedProductCode(target.modules[1].upgradeCode));
     EXPECT_EQ(target.modules[0].productCode, VelkFixture::RelatedProductCode(target.modules[0].upgradeCode));
-    EXPECT_EQ((std::vector<std::wstring>{L"Uninstalling: OCR module", L"Uninstalling: Main module"}), recorder.progress);
+    EXPECT_EQ((std::vector<std::wstring>{L"Uninstalling: OCR module", L"Uninstalling: Main module"}),
+              recorder.progress);
     EXPECT_TRUE(recorder.finished.empty());
 
     // Nothing after the uninstall step: keys, shortcuts, the file association and the folders stay.
     for (const auto& key : target.keys)
         EXPECT_TRUE(KeyExists(key.first, key.second)) << key.second;
-    EXPECT_TRUE(VelkFixture::ValueExists(target.fileAssociation.first, target.fileAssociation.second, L"AppUserModelID"));
+    EXPECT_TRUE(
+        VelkFixture::ValueExists(target.fileAssociation.first, target.fileAssociation.second, L"AppUserModelID"));
     for (const std::wstring& shortcut : target.shortcuts)
         EXPECT_TRUE(PathExists(shortcut)) << shortcut;
     for (const std::wstring& file : target.foundFiles)
@@ -55,4 +56,4 @@ TEST(RemoveWithFailingUninstall, ThrowsTheExitCodeAndStopsAfterTheUninstallStep)
     EXPECT_TRUE(PathExists(machine.StatisticsLibrary()));
 }
 
-} // namespace
+}  // namespace

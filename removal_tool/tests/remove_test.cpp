@@ -14,8 +14,7 @@ using VelkFixture::FixtureMachine;
 using VelkFixture::KeyExists;
 using VelkFixture::PathExists;
 
-namespace
-{
+namespace {
 
 class RemoveOnFixture : public ::testing::Test
 {
@@ -49,9 +48,10 @@ std::unique_ptr<FinderRecorder> RemoveOnFixture::recorder;
 
 TEST_F(RemoveOnFixture, ReportsItsStepsAndFinishesOnceWithTrue)
 {
-    EXPECT_EQ((std::vector<std::wstring>{L"Uninstalling: OCR module", L"Uninstalling: Main module", L"Removing files...",
-                                         L"Removing registry keys...", L"Removing COM entries from registry..."}),
-              recorder->progress);
+    EXPECT_EQ(
+        (std::vector<std::wstring>{L"Uninstalling: OCR module", L"Uninstalling: Main module", L"Removing files...",
+                                   L"Removing registry keys...", L"Removing COM entries from registry..."}),
+        recorder->progress);
     EXPECT_EQ(std::vector<bool>{true}, recorder->finished);
 }
 
@@ -114,7 +114,8 @@ TEST_F(RemoveOnFixture, LeavesTheSiblingTheDecoysAndThePreciousFileAlone)
         EXPECT_TRUE(PathExists(file)) << file;
     for (const auto& key : sibling.keys)
         EXPECT_TRUE(KeyExists(key.first, key.second)) << key.second;
-    EXPECT_TRUE(VelkFixture::ValueExists(sibling.fileAssociation.first, sibling.fileAssociation.second, L"AppUserModelID"));
+    EXPECT_TRUE(
+        VelkFixture::ValueExists(sibling.fileAssociation.first, sibling.fileAssociation.second, L"AppUserModelID"));
 
     for (const std::wstring& file : machine->DecoyFiles())
         EXPECT_TRUE(PathExists(file)) << file;
@@ -133,10 +134,8 @@ TEST_F(RemoveOnFixture, ASecondSearchFindsOnlyWhatWasLeft)
     EXPECT_TRUE(found.registryEntries.empty());
     for (const std::wstring& file : found.files)
     {
-        EXPECT_TRUE(Reported(file) || file == machine->UnrelatedStartMenuFile() ||
-                    file.back() == L'\\')
-            << file;
+        EXPECT_TRUE(Reported(file) || file == machine->UnrelatedStartMenuFile() || file.back() == L'\\') << file;
     }
 }
 
-} // namespace
+}  // namespace

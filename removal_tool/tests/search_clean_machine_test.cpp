@@ -3,8 +3,7 @@
 
 #include "removal_tool/tests/finder_recorder.h"
 
-namespace
-{
+namespace {
 
 class SearchOnCleanMachine : public ::testing::TestWithParam<ProductID>
 {
@@ -20,11 +19,12 @@ TEST_P(SearchOnCleanMachine, GivesThreeEmptyListsAndTheTwoSearchTexts)
     EXPECT_TRUE(found.products.empty());
     EXPECT_TRUE(found.files.empty());
     EXPECT_TRUE(found.registryEntries.empty());
-    EXPECT_EQ((std::vector<std::wstring>{L"Searching in file system...", L"Searching in registry..."}), recorder.progress);
+    EXPECT_EQ((std::vector<std::wstring>{L"Searching in file system...", L"Searching in registry..."}),
+              recorder.progress);
     EXPECT_TRUE(recorder.finished.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllProducts, SearchOnCleanMachine,
                          ::testing::Values(VelkPdf5, VelkPdf6, VelkPdf7, PdfDraftwise, PdfDraftwise2));
 
-} // namespace
+}  // namespace

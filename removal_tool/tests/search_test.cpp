@@ -10,8 +10,7 @@
 using VelkFixture::FixtureMachine;
 using VelkFixture::PlantedProduct;
 
-namespace
-{
+namespace {
 
 class SearchOnFixture : public ::testing::Test
 {
@@ -42,7 +41,8 @@ TEST_F(SearchOnFixture, FindsExactlyTheTargetsTracesInOrder)
     EXPECT_EQ(Rows(machine->Target()), found.products);
     EXPECT_EQ(machine->Target().foundFiles, found.files);
     EXPECT_EQ(machine->Target().foundRegistryEntries, found.registryEntries);
-    EXPECT_EQ((std::vector<std::wstring>{L"Searching in file system...", L"Searching in registry..."}), recorder.progress);
+    EXPECT_EQ((std::vector<std::wstring>{L"Searching in file system...", L"Searching in registry..."}),
+              recorder.progress);
     EXPECT_TRUE(recorder.finished.empty());
 }
 
@@ -75,4 +75,4 @@ TEST_F(SearchOnFixture, TwoSearchesGiveTheSameListsAndChangeNothing)
     EXPECT_EQ(1u, VelkFixture::CountProcesses(machine->Target().processName));
 }
 
-} // namespace
+}  // namespace

@@ -6,8 +6,7 @@
 #include "removal_tool/tests/finder_recorder.h"
 #include "tests/support/velk_fixture.h"
 
-namespace
-{
+namespace {
 
 const wchar_t kMarker[] = L"C:\\velk-tests\\statistics-unregistered.txt";
 
@@ -38,4 +37,4 @@ TEST(StatisticsLibrary, IsUnregisteredByItsFullPathAndReportedWhileHeld)
     EXPECT_EQ(0, _wcsicmp(machine.StatisticsLibrary().c_str(), unregistered.c_str())) << unregistered;
 }
 
-} // namespace
+}  // namespace

@@ -6,8 +6,7 @@
 
 #include <string>
 
-namespace RemovalToolTests
-{
+namespace RemovalToolTests {
 
 // %VELK_TEST_DATA%\removal_tool\ (with the closing backslash), or the empty string when it is not set.
 inline std::wstring SystemTestData()
@@ -28,4 +27,4 @@ inline bool PathExists(const std::wstring& path)
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-} // namespace RemovalToolTests
+}  // namespace RemovalToolTests

@@ -12,8 +12,7 @@
 using namespace RemovalTool;
 using namespace RemovalToolTests;
 
-namespace
-{
+namespace {
 
 // The packages of the test data (see system_functions.cmake): each has one 64-bit component.
 struct TestPackage
@@ -142,12 +141,14 @@ TEST(WindowsInstaller, OnlyABracedGuidReachesTheCommandLine)
         {L"{8C1D7F40-3B2A-4E51-9A0C-5D2E61B7A1}\"&", false},
         {L"{8C1D7F40-3B2A-4E51-9A0C-5D2E61B7A101} /i C:\\x.msi", false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         EXPECT_EQ(c.guid, IsBracedGuid(c.text)) << std::wstring(c.text).size();
-        if (!c.guid) {
+        if (!c.guid)
+        {
             EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), UninstallProduct(c.text));
         }
     }
 }
 
-} // namespace
+}  // namespace
