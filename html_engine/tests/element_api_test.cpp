@@ -28,7 +28,7 @@ TEST(ElementReferences, DetachedElementLivesWhileReferenced)
         HELEMENT parent = reinterpret_cast<HELEMENT>(1);
         EXPECT_EQ(EngineGetParentElement(p, &parent), ENGINE_OK);
         EXPECT_EQ(parent, nullptr);
-    }   // the page and its window state are gone; the element is still ours
+    }  // the page and its window state are gone; the element is still ours
     EXPECT_EQ(TestPage().Text(p), L"text");
     EXPECT_EQ(EngineElementRelease(p), ENGINE_OK);
     EXPECT_EQ(EngineElementAddRef(nullptr), ENGINE_INVALID_HANDLE);
@@ -76,8 +76,8 @@ TEST(ElementReferences, ChildrenKeepTheirOrderThroughInsertsMovesAndDetaches)
     }
     struct Step
     {
-        int element;        // index into made; -1: the other div's child
-        int index;          // insert at; -1: detach
+        int element;  // index into made; -1: the other div's child
+        int index;    // insert at; -1: detach
         const wchar_t* html;
     };
     const Step steps[] = {
@@ -86,7 +86,7 @@ TEST(ElementReferences, ChildrenKeepTheirOrderThroughInsertsMovesAndDetaches)
         {2, 1, L"<b>b</b><b>c</b><b>a</b>"},
         {3, 3, L"<b>b</b><b>c</b><b>a</b><b>d</b>"},
         {4, 2, L"<b>b</b><b>c</b><b>e</b><b>a</b><b>d</b>"},
-        {1, 4, L"<b>c</b><b>e</b><b>a</b><b>b</b><b>d</b>"},   // moved within the list
+        {1, 4, L"<b>c</b><b>e</b><b>a</b><b>b</b><b>d</b>"},  // moved within the list
         {4, -1, L"<b>c</b><b>a</b><b>b</b><b>d</b>"},
         {-1, 0, L"<i>o</i><b>c</b><b>a</b><b>b</b><b>d</b>"},  // taken from the other div
         {0, -1, L"<i>o</i><b>c</b><b>b</b><b>d</b>"},
@@ -136,11 +136,11 @@ TEST(ElementState, SetFirstThenClearAndDisabledAncestors)
     HELEMENT b = page.Find("#b");
     HELEMENT box = page.Find("#box");
     UINT bits = 0;
-    EngineSetElementState(b, ENGINE_STATE_DISABLED, 0, TRUE);   // disable
+    EngineSetElementState(b, ENGINE_STATE_DISABLED, 0, TRUE);  // disable
     EngineGetElementState(b, &bits);
     EXPECT_EQ(bits, unsigned(ENGINE_STATE_DISABLED));
     EXPECT_EQ(page.FindAll(":disabled").size(), 1u);
-    EngineSetElementState(b, ENGINE_STATE_DISABLED, ENGINE_STATE_DISABLED, TRUE);   // enable
+    EngineSetElementState(b, ENGINE_STATE_DISABLED, ENGINE_STATE_DISABLED, TRUE);  // enable
     EngineGetElementState(b, &bits);
     EXPECT_EQ(bits, 0u);
     EngineSetElementState(box, ENGINE_STATE_DISABLED, 0, FALSE);
@@ -157,7 +157,7 @@ TEST(ElementValues, SelectAndStateLine)
     EngineValue v{};
     ASSERT_EQ(EngineGetValue(select, &v), ENGINE_OK);
     EXPECT_EQ(v.type, unsigned(ENGINE_VALUE_INT));
-    EXPECT_EQ(static_cast<int>(v.data & 0xFFFFFFFF), 0);   // none selected: the first option
+    EXPECT_EQ(static_cast<int>(v.data & 0xFFFFFFFF), 0);  // none selected: the first option
     EngineValueIntDataSet(&v, 2, ENGINE_VALUE_INT, 0);
     ASSERT_EQ(EngineSetValue(select, &v), ENGINE_OK);
     EngineValueClear(&v);
@@ -194,7 +194,7 @@ TEST(Values, MapsStringsAndCopies)
     EngineValueStringDataSet(&value, L"ja", 2, 0);
     EXPECT_EQ(EngineValueSetValueToKey(&map, &key, &value), 0u);
     EngineValueStringDataSet(&value, L"en", 2, 0);
-    EngineValueSetValueToKey(&map, &key, &value);   // same key: replaced
+    EngineValueSetValueToKey(&map, &key, &value);  // same key: replaced
     INT count = 0;
     EngineValueElementsCount(&map, &count);
     EXPECT_EQ(count, 1);
@@ -267,10 +267,9 @@ TEST(Selection, NoPageGivesNoRoot)
 TEST(Loading, RequestsEveryResourceWithResolvedUrls)
 {
     TestPage page;
-    page.files[L"/styles/main.css"] =
-        "@import url(base.css);\n"
-        "@font-face { font-family: 'Segoe UI'; src: url(../fonts/segoeui.ttf); }\n"
-        ".logo { background: url(../images/logo.png) no-repeat; }";
+    page.files[L"/styles/main.css"] = "@import url(base.css);\n"
+                                      "@font-face { font-family: 'Segoe UI'; src: url(../fonts/segoeui.ttf); }\n"
+                                      ".logo { background: url(../images/logo.png) no-repeat; }";
     page.files[L"/styles/base.css"] = "p { color: red; }";
     page.files[L"/fonts/segoeui.ttf"] = "font bytes";
     page.Load("<html><head><link rel=stylesheet type=text/css href=\"styles/main.css\" media=screen>"
@@ -280,7 +279,7 @@ TEST(Loading, RequestsEveryResourceWithResolvedUrls)
     for (const Request& r : page.requests)
         got.emplace_back(r.uri, r.type);
     std::vector<std::pair<std::wstring, UINT>> want = {
-        {L"/styles/main.css", ENGINE_RESOURCE_STYLE},   {L"/styles/base.css", ENGINE_RESOURCE_STYLE},
+        {L"/styles/main.css", ENGINE_RESOURCE_STYLE},    {L"/styles/base.css", ENGINE_RESOURCE_STYLE},
         {L"/styles/missing.css", ENGINE_RESOURCE_STYLE}, {L"/fonts/segoeui.ttf", ENGINE_RESOURCE_FONT},
         {L"/images/missing.png", ENGINE_RESOURCE_IMAGE}, {L"/images/logo.png", ENGINE_RESOURCE_IMAGE}};
     EXPECT_EQ(got, want);
@@ -291,7 +290,8 @@ TEST(Loading, RequestsEveryResourceWithResolvedUrls)
 TEST(Loading, ResolvesAgainstAnotherBase)
 {
     TestPage page;
-    page.Load("<img src=\"a/../b/./c.png\"><img src=\"/abs.png\"><img src=\"res:other.png\">", L"res://host/dir/page.htm");
+    page.Load("<img src=\"a/../b/./c.png\"><img src=\"/abs.png\"><img src=\"res:other.png\">",
+              L"res://host/dir/page.htm");
     ASSERT_EQ(page.requests.size(), 3u);
     EXPECT_EQ(page.requests[0].uri, L"res://host/dir/b/c.png");
     EXPECT_EQ(page.requests[1].uri, L"res://host/abs.png");

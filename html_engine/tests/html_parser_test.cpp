@@ -13,11 +13,13 @@ struct ParseCase
 {
     const char* name;
     std::string html;
-    const char* selector;      // the element whose outer HTML is checked
+    const char* selector;  // the element whose outer HTML is checked
     const wchar_t* outerHtml;
 };
 
-class ParseTable : public ::testing::TestWithParam<ParseCase> {};
+class ParseTable : public ::testing::TestWithParam<ParseCase>
+{
+};
 
 TEST_P(ParseTable, GivesTheExpectedTree)
 {
@@ -41,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                   L"<p id=\"e\">&lt;a&gt; &amp; \"AB\u00a0\u20ac&amp;unknown; &amp; x</p>"},
         ParseCase{"void elements and br", "<div id=v>a<br>b<br/>c<img src=''>d</br>e</div>", "#v",
                   L"<div id=\"v\">a<br />b<br />c<img src=\"\" />d<br />e</div>"},
-        ParseCase{"unclosed elements close at their parent's end", "<div id=u><p>one<p>two<span>three</div>x",
-                  "#u", L"<div id=\"u\"><p>one</p><p>two<span>three</span></p></div>"},
+        ParseCase{"unclosed elements close at their parent's end", "<div id=u><p>one<p>two<span>three</div>x", "#u",
+                  L"<div id=\"u\"><p>one</p><p>two<span>three</span></p></div>"},
         ParseCase{"stray end tag is ignored", "<div id=s>a</span>b</div>", "#s", L"<div id=\"s\">ab</div>"},
         ParseCase{"options close each other", "<select id=o><option value=1>A<option value=2>B</select>", "#o",
                   L"<select id=\"o\"><option value=\"1\">A</option><option value=\"2\">B</option></select>"},
@@ -78,10 +80,12 @@ TEST(HtmlParser, AcceptsSurrogatesWrittenAsThreeByteSequences)
 struct FragmentCase
 {
     UINT position;
-    const wchar_t* listAfter;   // outer HTML of #list after the fragment went in
+    const wchar_t* listAfter;  // outer HTML of #list after the fragment went in
 };
 
-class FragmentTable : public ::testing::TestWithParam<FragmentCase> {};
+class FragmentTable : public ::testing::TestWithParam<FragmentCase>
+{
+};
 
 TEST_P(FragmentTable, PutsTheFragmentAtItsPosition)
 {
@@ -97,13 +101,17 @@ TEST_P(FragmentTable, PutsTheFragmentAtItsPosition)
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, FragmentTable,
-    ::testing::Values(
-        FragmentCase{ENGINE_SIH_REPLACE_CONTENT, L"<div id=\"list\"><p id=\"a\">A</p><p id=\"b\"><i>1</i>x<i>2</i></p></div>"},
-        FragmentCase{ENGINE_SIH_INSERT_AT_START, L"<div id=\"list\"><p id=\"a\">A</p><p id=\"b\"><i>1</i>x<i>2</i>B</p></div>"},
-        FragmentCase{ENGINE_SIH_APPEND_AFTER_LAST, L"<div id=\"list\"><p id=\"a\">A</p><p id=\"b\">B<i>1</i>x<i>2</i></p></div>"},
-        FragmentCase{ENGINE_SOH_REPLACE, L"<div id=\"list\"><p id=\"a\">A</p><i>1</i>x<i>2</i></div>"},
-        FragmentCase{ENGINE_SOH_INSERT_BEFORE, L"<div id=\"list\"><p id=\"a\">A</p><i>1</i>x<i>2</i><p id=\"b\">B</p></div>"},
-        FragmentCase{ENGINE_SOH_INSERT_AFTER, L"<div id=\"list\"><p id=\"a\">A</p><p id=\"b\">B</p><i>1</i>x<i>2</i></div>"}));
+    ::testing::Values(FragmentCase{ENGINE_SIH_REPLACE_CONTENT,
+                                   L"<div id=\"list\"><p id=\"a\">A</p><p id=\"b\"><i>1</i>x<i>2</i></p></div>"},
+                      FragmentCase{ENGINE_SIH_INSERT_AT_START,
+                                   L"<div id=\"list\"><p id=\"a\">A</p><p id=\"b\"><i>1</i>x<i>2</i>B</p></div>"},
+                      FragmentCase{ENGINE_SIH_APPEND_AFTER_LAST,
+                                   L"<div id=\"list\"><p id=\"a\">A</p><p id=\"b\">B<i>1</i>x<i>2</i></p></div>"},
+                      FragmentCase{ENGINE_SOH_REPLACE, L"<div id=\"list\"><p id=\"a\">A</p><i>1</i>x<i>2</i></div>"},
+                      FragmentCase{ENGINE_SOH_INSERT_BEFORE,
+                                   L"<div id=\"list\"><p id=\"a\">A</p><i>1</i>x<i>2</i><p id=\"b\">B</p></div>"},
+                      FragmentCase{ENGINE_SOH_INSERT_AFTER,
+                                   L"<div id=\"list\"><p id=\"a\">A</p><p id=\"b\">B</p><i>1</i>x<i>2</i></div>"}));
 
 TEST(Fragments, OuterPositionsNeedAParentAndUnknownPositionsAreRefused)
 {
@@ -138,8 +146,13 @@ TEST(Utf8, DecodesAndEncodes)
 {
     using html_engine::DecodeUtf8;
     using html_engine::EncodeUtf8;
-    EXPECT_EQ(DecodeUtf8(std::string("\xEF\xBB\xBF" "A")), L"A");
-    EXPECT_EQ(DecodeUtf8(std::string("\xFF" "b")), std::wstring(L"\xFFFD" L"b"));
+    EXPECT_EQ(DecodeUtf8(std::string("\xEF\xBB\xBF"
+                                     "A")),
+              L"A");
+    EXPECT_EQ(DecodeUtf8(std::string("\xFF"
+                                     "b")),
+              std::wstring(L"\xFFFD"
+                           L"b"));
     EXPECT_EQ(DecodeUtf8(std::string("\xE2\x82")), std::wstring(L"\xFFFD\xFFFD"));
     EXPECT_EQ(EncodeUtf8(std::wstring(L"\xD83D\xDE00")), "\xF0\x9F\x98\x80");
 }

@@ -20,7 +20,8 @@ const char kMainPageCss[] =
     ".main-container { position: relative; width: 880px; height: 579px; border: 1px solid #0072c6 }"
     ".top { height: 118px; flow: horizontal }"
     ".logo { width: 207px; height: 67px; margin-left: 70px; margin-top: 26px }"
-    ".top-text { width: 215px; margin-left: 305px; margin-top: 30px; text-align: right; font-size: 20px; line-height: 20px }"
+    ".top-text { width: 215px; margin-left: 305px; margin-top: 30px; text-align: right; font-size: 20px; line-height: "
+    "20px }"
     ".sys-buttons { width: 0; height: 0 }"
     "button.close-btn { position: absolute; top: 7px; right: 7px; width: 21px; height: 21px; padding: 0; border: none }"
     ".center { width: 700px; height: 422px; margin-left: auto; margin-right: auto }"
@@ -28,12 +29,11 @@ const char kMainPageCss[] =
     ".remove-list p { line-height: 20px }"
     "p.path { white-space: nowrap; overflow: hidden; text-overflow: ellipsis }";
 
-const char kMainPage[] =
-    "<html><head><link rel=stylesheet href=styles/main.css></head><body>"
-    "<div class=main-container><div class=top><div class=logo></div>"
-    "<div class=top-text><p id=title>Velk PDF Removal Tool</p></div>"
-    "<div class=sys-buttons><button class=close-btn></button></div></div>"
-    "<div class=center><div class=remove-list></div></div></div></body></html>";
+const char kMainPage[] = "<html><head><link rel=stylesheet href=styles/main.css></head><body>"
+                         "<div class=main-container><div class=top><div class=logo></div>"
+                         "<div class=top-text><p id=title>Velk PDF Removal Tool</p></div>"
+                         "<div class=sys-buttons><button class=close-btn></button></div></div>"
+                         "<div class=center><div class=remove-list></div></div></div></body></html>";
 
 struct Box
 {
@@ -52,7 +52,10 @@ Box BoxOf(TestPage& page, const char* selector)
     return Box{r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-html_engine::Node* NodeOf(HELEMENT e) { return reinterpret_cast<html_engine::Node*>(e); }
+html_engine::Node* NodeOf(HELEMENT e)
+{
+    return reinterpret_cast<html_engine::Node*>(e);
+}
 
 class MainPage : public ::testing::Test
 {
@@ -74,13 +77,17 @@ TEST_F(MainPage, MinimumContentSizeIsTheContainerWithItsBorder)
 TEST_F(MainPage, BoxesOfTheBarsAndTheCentre)
 {
     EngineMinContentHeight(page.Window(), 882);
-    struct Expect { const char* selector; Box box; } expected[] = {
+    struct Expect
+    {
+        const char* selector;
+        Box box;
+    } expected[] = {
         {".main-container", {0, 0, 882, 581}},
         {".top", {1, 1, 880, 118}},
-        {".logo", {71, 27, 207, 67}},              // margins 70 / 26 inside the bar
-        {".top-text", {583, 31, 215, 20}},         // after the logo: 70 + 207 + 305
-        {".close-btn", {1 + 880 - 7 - 21, 8, 21, 21}},   // absolute: 7 from the container's top and right
-        {".center", {1 + 90, 119, 700, 422}},      // auto margins centre it
+        {".logo", {71, 27, 207, 67}},                   // margins 70 / 26 inside the bar
+        {".top-text", {583, 31, 215, 20}},              // after the logo: 70 + 207 + 305
+        {".close-btn", {1 + 880 - 7 - 21, 8, 21, 21}},  // absolute: 7 from the container's top and right
+        {".center", {1 + 90, 119, 700, 422}},           // auto margins centre it
         {".remove-list", {91, 139, 700, 100}},
     };
     for (const auto& e : expected)
@@ -93,8 +100,8 @@ TEST_F(MainPage, RightAlignedTitleAndEllipsis)
     const auto& runs = html_engine::BoxOf(NodeOf(page.Find("#title"))).runs;
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].Text(), L"Velk PDF Removal Tool");
-    EXPECT_EQ(runs[0].rect.right(), 798);   // the right edge of .top-text (583 + 215)
-    EXPECT_EQ(runs[0].rect.w, 210);         // 21 characters of 10 px
+    EXPECT_EQ(runs[0].rect.right(), 798);  // the right edge of .top-text (583 + 215)
+    EXPECT_EQ(runs[0].rect.w, 210);        // 21 characters of 10 px
 
     // A long path line is cut to the list's width with an ellipsis.
     std::string line = "<p class=path>" + std::string(200, 'x') + "</p>";
@@ -123,7 +130,7 @@ TEST_F(MainPage, ScrollContainerKeepsItsHeightAndScrolls)
     EXPECT_EQ(html_engine::BoxOf(node).contentHeight, 400);
     auto state = html_engine::FindWindowState(page.Window());
     state->document->SetScroll(node, 1000);
-    EXPECT_EQ(html_engine::BoxOf(node).scrollY, 300);   // clamped to content - viewport
+    EXPECT_EQ(html_engine::BoxOf(node).scrollY, 300);  // clamped to content - viewport
     HELEMENT last = page.FindAll("p.path").back();
     EXPECT_EQ(BoxOf(page, "p.path").y, 139 - 300);
     RECT r = page.Location(last);
@@ -133,12 +140,12 @@ TEST_F(MainPage, ScrollContainerKeepsItsHeightAndScrolls)
 TEST(Layout, BlockBoxModel)
 {
     TestPage page;
-    page.files[L"/s.css"] =
-        "body { margin: 0; font-size: 10px } #o { margin: 5px 10px; padding: 3px; border: 2px solid black; width: 100px }"
-        "#i { height: 20px; margin-top: 4px } #m { min-height: 50px }";
+    page.files[L"/s.css"] = "body { margin: 0; font-size: 10px } #o { margin: 5px 10px; padding: 3px; border: 2px "
+                            "solid black; width: 100px }"
+                            "#i { height: 20px; margin-top: 4px } #m { min-height: 50px }";
     page.Load("<link rel=stylesheet href=s.css><div id=o><div id=i></div></div><div id=m></div>");
     EngineMinContentHeight(page.Window(), 300);
-    EXPECT_EQ(BoxOf(page, "#o"), (Box{10, 5, 110, 34}));     // 100 + 2*3 + 2*2 wide; 4 + 20 + 6 + 4 high
+    EXPECT_EQ(BoxOf(page, "#o"), (Box{10, 5, 110, 34}));  // 100 + 2*3 + 2*2 wide; 4 + 20 + 6 + 4 high
     EXPECT_EQ(BoxOf(page, "#i"), (Box{15, 14, 100, 20}));
     EXPECT_EQ(BoxOf(page, "#m"), (Box{0, 44, 300, 50}));
 }
@@ -148,7 +155,8 @@ TEST(Layout, TextWrapsAtSpacesAndBreaks)
     TestPage page;
     page.files[L"/s.css"] = "html { font-size: 10px } p { margin: 0; width: 50px }";
     // Words of 4 characters are 20px; a space is 5px.
-    page.Load("<link rel=stylesheet href=s.css><p id=a>aaaa bbbb cccc</p><p id=b>aa<br>bb</p><p id=c>x <span id=s>yy</span></p>");
+    page.Load("<link rel=stylesheet href=s.css><p id=a>aaaa bbbb cccc</p><p id=b>aa<br>bb</p><p id=c>x <span "
+              "id=s>yy</span></p>");
     EngineMinContentHeight(page.Window(), 300);
     const auto& runs = html_engine::BoxOf(NodeOf(page.Find("#a"))).runs;
     ASSERT_EQ(runs.size(), 2u);
@@ -157,7 +165,7 @@ TEST(Layout, TextWrapsAtSpacesAndBreaks)
     EXPECT_EQ(runs[1].rect.y - runs[0].rect.y, 11);
     EXPECT_EQ(BoxOf(page, "#a").h, 22);
     EXPECT_EQ(BoxOf(page, "#b").h, 22);
-    EXPECT_EQ(BoxOf(page, "#s").x, 10);       // after "x "
+    EXPECT_EQ(BoxOf(page, "#s").x, 10);  // after "x "
     EXPECT_EQ(BoxOf(page, "#s").w, 10);
 }
 
@@ -167,18 +175,20 @@ TEST(Layout, RunsReadTheirCharactersFromTheTextUnlessLayoutChangedThem)
     {
         const char* html;
         std::vector<std::wstring> texts;
-        std::vector<bool> pieces;   // the run reads its characters from its text node
+        std::vector<bool> pieces;  // the run reads its characters from its text node
     };
     const Case cases[] = {
         {"<p id=t>aaaa bbbb</p>", {L"aaaa bbbb"}, {true}},
-        {"<p id=t>aaaa   bbbb\ncc</p>", {L"aaaa bbbb cc"}, {false}},   // white space joined
+        {"<p id=t>aaaa   bbbb\ncc</p>", {L"aaaa bbbb cc"}, {false}},  // white space joined
         {"<p id=t style='white-space: nowrap'> C:\\a b\\c.dll </p>", {L"C:\\a b\\c.dll"}, {true}},
         {"<p id=t style='white-space: nowrap'>a\tb</p>", {L"a b"}, {false}},
         {"<p id=t style='white-space: pre'>ab\r\ncd</p>", {L"ab", L"cd"}, {true, true}},
         {"<p id=t>aa<b>bb</b>c&amp;c</p>", {L"aa", L"bb", L"c&c"}, {true, true, true}},
         {"<p id=t style='width: 50px'>aaaa bbbb cccc</p>", {L"aaaa bbbb", L"cccc"}, {true, true}},
-        {"<p id=t style='width: 50px; white-space: nowrap; overflow: hidden; text-overflow: ellipsis'>abcdefghijklmn</p>",
-         {L"abcdefghi\x2026"}, {true}},
+        {"<p id=t style='width: 50px; white-space: nowrap; overflow: hidden; text-overflow: "
+         "ellipsis'>abcdefghijklmn</p>",
+         {L"abcdefghi\x2026"},
+         {true}},
     };
     for (const Case& c : cases)
     {
@@ -226,10 +236,15 @@ TEST(Layout, VisibilityCollapseTakesNoSpace)
 TEST(Layout, ElementAtPoint)
 {
     TestPage page;
-    page.files[L"/s.css"] = "body { margin: 0 } #a { height: 10px } #b { height: 10px; padding-left: 5px } #c { width: 10px; height: 5px }";
+    page.files[L"/s.css"] =
+        "body { margin: 0 } #a { height: 10px } #b { height: 10px; padding-left: 5px } #c { width: 10px; height: 5px }";
     page.Load("<link rel=stylesheet href=s.css><div id=a></div><div id=b><div id=c></div></div>");
     html_engine::FindWindowState(page.Window())->document->SetViewport(100, 100);
-    struct { int x, y; const wchar_t* id; } points[] = {{3, 3, L"a"}, {3, 13, L"b"}, {7, 12, L"c"}, {7, 17, L"b"}};
+    struct
+    {
+        int x, y;
+        const wchar_t* id;
+    } points[] = {{3, 3, L"a"}, {3, 13, L"b"}, {7, 12, L"c"}, {7, 17, L"b"}};
     for (const auto& p : points)
     {
         HELEMENT hit = nullptr;
@@ -268,7 +283,8 @@ namespace {
 TEST(Layout, PaintOnlyStyleChangesKeepTheLayout)
 {
     TestPage page;
-    page.files[L"/s.css"] = "p { color: black } p:hover { color: red; background-color: #eee } p:active { padding-left: 4px }";
+    page.files[L"/s.css"] =
+        "p { color: black } p:hover { color: red; background-color: #eee } p:active { padding-left: 4px }";
     page.Load("<link rel=stylesheet href=s.css><div id=list><p id=a>a</p><p id=b>b</p></div>");
     auto* document = html_engine::FindWindowState(page.Window())->document.get();
     EngineMinContentHeight(page.Window(), 300);
@@ -278,7 +294,7 @@ TEST(Layout, PaintOnlyStyleChangesKeepTheLayout)
     EngineMinContentHeight(page.Window(), 300);
     EXPECT_EQ(page.Style(a, "color"), L"#ff0000");
     EXPECT_EQ(document->LayoutCount(), before);
-    EngineSetElementState(a, ENGINE_STATE_ACTIVE, 0, TRUE);   // padding changes the boxes
+    EngineSetElementState(a, ENGINE_STATE_ACTIVE, 0, TRUE);  // padding changes the boxes
     EngineMinContentHeight(page.Window(), 300);
     EXPECT_EQ(document->LayoutCount(), before + 1);
     EXPECT_EQ(html_engine::BoxOf(NodeOf(a)).paddingLeft, 4);
@@ -294,7 +310,8 @@ class TextRecorder : public html_engine::Painter
 public:
     std::vector<std::wstring> texts;
     void FillRect(const html_engine::Rect&, html_engine::Color) override {}
-    void DrawText(int, int, const html_engine::FontSpec&, html_engine::Color, const wchar_t* text, size_t length) override
+    void DrawText(int, int, const html_engine::FontSpec&, html_engine::Color, const wchar_t* text,
+                  size_t length) override
     {
         texts.emplace_back(text, length);
     }
@@ -322,10 +339,9 @@ class LongList : public ::testing::Test
 protected:
     void Load(const std::string& extra)
     {
-        page.files[L"/s.css"] =
-            "html, body { margin: 0; font-size: 8px } p { margin: 0; height: 10px }"
-            "#list { position: relative; width: 200px; height: 100px; overflow-y: auto }"
-            "p.path { white-space: nowrap; overflow: hidden }";
+        page.files[L"/s.css"] = "html, body { margin: 0; font-size: 8px } p { margin: 0; height: 10px }"
+                                "#list { position: relative; width: 200px; height: 100px; overflow-y: auto }"
+                                "p.path { white-space: nowrap; overflow: hidden }";
         std::string html = "<link rel=stylesheet href=s.css><div id=list><p id=h>header</p>\n";
         for (int i = 1; i < 1000; ++i)
             html += "<p class=path id=l" + std::to_string(i) + ">line " + std::to_string(i) + "</p>\n";
@@ -352,8 +368,12 @@ TEST_F(LongList, LinesAreFoundByTheirPositionAtEveryScrollOffset)
     Load("");
     document->EnsureLayout();
     EXPECT_TRUE(html_engine::BoxOf(list).stacked);
-    struct Case { int scroll, y; const wchar_t* id; } cases[] = {
-        {0, 0, L"h"}, {0, 5, L"h"}, {0, 10, L"l1"}, {0, 99, L"l9"},
+    struct Case
+    {
+        int scroll, y;
+        const wchar_t* id;
+    } cases[] = {
+        {0, 0, L"h"},       {0, 5, L"h"},        {0, 10, L"l1"},      {0, 99, L"l9"},
         {5000, 0, L"l500"}, {5000, 57, L"l505"}, {9900, 99, L"l999"}, {9900, 150, L"(no id)"},
     };
     for (const Case& c : cases)

@@ -12,12 +12,14 @@ struct StyleCase
     const char* name;
     const char* css;
     const char* html;
-    const char* selector;     // the element read
+    const char* selector;  // the element read
     const char* property;
-    const wchar_t* value;     // EngineGetStyle's answer
+    const wchar_t* value;  // EngineGetStyle's answer
 };
 
-class CascadeTable : public ::testing::TestWithParam<StyleCase> {};
+class CascadeTable : public ::testing::TestWithParam<StyleCase>
+{
+};
 
 TEST_P(CascadeTable, GivesTheComputedValue)
 {
@@ -38,13 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "<p id=t class=c>x</p>", "#t", "color", L"#ff0000"},
         StyleCase{"later rule wins at equal specificity", ".a { color: red } .b { color: blue }",
                   "<p id=t class='a b'>x</p>", "#t", "color", L"#0000ff"},
-        StyleCase{"important beats specificity", "#t { color: red } p { color: green !important }",
-                  "<p id=t>x</p>", "#t", "color", L"#008000"},
+        StyleCase{"important beats specificity", "#t { color: red } p { color: green !important }", "<p id=t>x</p>",
+                  "#t", "color", L"#008000"},
         StyleCase{"inherited from the parent", "div { color: #abcdef }", "<div><span id=t>x</span></div>", "#t",
                   "color", L"#abcdef"},
         StyleCase{"not inherited", "div { width: 10px }", "<div><p id=t>x</p></div>", "#t", "width", L""},
-        StyleCase{"descendant combinator", ".top p { font-size: 21px }", "<div class=top><div><p id=t>x</p></div></div>",
-                  "#t", "font-size", L"21px"},
+        StyleCase{"descendant combinator", ".top p { font-size: 21px }",
+                  "<div class=top><div><p id=t>x</p></div></div>", "#t", "font-size", L"21px"},
         StyleCase{"child combinator misses grandchildren", ".top > p { font-size: 21px }",
                   "<div class=top><div><p id=t>x</p></div></div>", "#t", "font-size", L"16px"},
         StyleCase{"attribute presence", "[caption-area] { color: red }", "<div id=t caption-area>x</div>", "#t",
@@ -57,9 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"class that is only part of one", ".pa { color: red }", "<p id=t class=path>x</p>", "#t", "color",
                   L"#000000"},
         StyleCase{"universal", "* { color: red } p { color: blue }", "<div id=t>x</div>", "#t", "color", L"#ff0000"},
-        StyleCase{"media condition false without the variable", "p { color: blue } @media locale == \"ja\" { p { color: red } }",
-                  "<p id=t>x</p>", "#t", "color", L"#0000ff"},
-        StyleCase{"media screen applies", "@media screen { p { color: red } }", "<p id=t>x</p>", "#t", "color", L"#ff0000"},
+        StyleCase{"media condition false without the variable",
+                  "p { color: blue } @media locale == \"ja\" { p { color: red } }", "<p id=t>x</p>", "#t", "color",
+                  L"#0000ff"},
+        StyleCase{"media screen applies", "@media screen { p { color: red } }", "<p id=t>x</p>", "#t", "color",
+                  L"#ff0000"},
         StyleCase{"style attribute beats the sheet", "#t { color: red }", "<p id=t style='color: blue'>x</p>", "#t",
                   "color", L"#0000ff"},
         StyleCase{"em font size", "div { font-size: 10px } p { font-size: 1.5em }", "<div><p id=t>x</p></div>", "#t",
@@ -68,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "<div class=l><p id=t>x</p></div><p>y</p>", "#t", "color", L"#ff0000"},
         StyleCase{"style set stays outside other elements", "@set list { p { color: red } } .l { style-set: list }",
                   "<div class=l></div><p id=t>y</p>", "#t", "color", L"#000000"},
-        StyleCase{"comments and unknown at-rules are skipped", "/* p { color: red } */ @charset 'utf-8'; @foo { p { color: red } } p { color: blue }",
+        StyleCase{"comments and unknown at-rules are skipped",
+                  "/* p { color: red } */ @charset 'utf-8'; @foo { p { color: red } } p { color: blue }",
                   "<p id=t>x</p>", "#t", "color", L"#0000ff"}),
     [](const ::testing::TestParamInfo<StyleCase>& info) { return "case" + std::to_string(info.index); });
 
@@ -80,7 +85,11 @@ TEST(StateSelectors, FollowTheStateBits)
         "button:focus { color: #000004 } button:checked { color: #000005 } button:disabled { color: #000006 }";
     page.Load("<link rel=stylesheet href=s.css><div id=box><button id=b>x</button></div>");
     HELEMENT b = page.Find("#b");
-    struct { UINT bits; const wchar_t* color; } steps[] = {
+    struct
+    {
+        UINT bits;
+        const wchar_t* color;
+    } steps[] = {
         {0, L"#000001"},
         {ENGINE_STATE_HOVER, L"#000002"},
         {ENGINE_STATE_HOVER | ENGINE_STATE_ACTIVE, L"#000003"},
@@ -109,10 +118,10 @@ TEST(StateSelectors, AStateChangeReachesTheDescendantsThatDependOnIt)
     HELEMENT a = page.Find("#a");
     HELEMENT s = page.Find("#s");
     EXPECT_EQ(page.Style(a, "color"), L"#000000");
-    EngineSetElementState(list, ENGINE_STATE_HOVER, 0, TRUE);    // a selector on the ancestor's state
+    EngineSetElementState(list, ENGINE_STATE_HOVER, 0, TRUE);  // a selector on the ancestor's state
     EXPECT_EQ(page.Style(a, "color"), L"#000001");
     EXPECT_EQ(page.Style(s, "color"), L"#000000");
-    EngineSetElementState(list, ENGINE_STATE_FOCUS, ENGINE_STATE_HOVER, TRUE);   // inherited colour
+    EngineSetElementState(list, ENGINE_STATE_FOCUS, ENGINE_STATE_HOVER, TRUE);  // inherited colour
     EXPECT_EQ(page.Style(a, "color"), L"#000002");
     EXPECT_EQ(page.Style(s, "color"), L"#000002");
     EngineSetElementState(list, ENGINE_STATE_ACTIVE, ENGINE_STATE_FOCUS, TRUE);

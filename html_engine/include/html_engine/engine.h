@@ -3,8 +3,8 @@
 // the engine's inside (parser, style, layout, painting) stays behind it.
 #pragma once
 
-#include <windows.h>
 #include <cstdint>
+#include <windows.h>
 
 // ---------------------------------------------------------------------------------------------
 // Handles and values
@@ -16,9 +16,9 @@ typedef struct EngineElementTag* HELEMENT;
 // The engine's 16-byte value record.
 struct EngineValue
 {
-    uint32_t type;   // EngineValueType
+    uint32_t type;  // EngineValueType
     uint32_t units;
-    uint64_t data;   // an integer in its low 32 bits; strings and maps point to engine-owned storage
+    uint64_t data;  // an integer in its low 32 bits; strings and maps point to engine-owned storage
 };
 static_assert(sizeof(EngineValue) == 16, "EngineValue is a 16-byte record");
 
@@ -33,9 +33,9 @@ enum EngineValueType : uint32_t
 };
 
 // Value operations. Each answers 0 on success.
-UINT EngineValueInit(EngineValue* value);                                   // all zero
-UINT EngineValueClear(EngineValue* value);                                  // frees what it holds, then all zero
-UINT EngineValueCopy(EngineValue* target, const EngineValue* source);       // deep copy
+UINT EngineValueInit(EngineValue* value);                              // all zero
+UINT EngineValueClear(EngineValue* value);                             // frees what it holds, then all zero
+UINT EngineValueCopy(EngineValue* target, const EngineValue* source);  // deep copy
 UINT EngineValueStringDataSet(EngineValue* value, const wchar_t* text, UINT length, UINT units);
 UINT EngineValueStringData(const EngineValue* value, const wchar_t** text, UINT* length);
 UINT EngineValueIntDataSet(EngineValue* value, INT data, UINT type, UINT units);
@@ -62,7 +62,10 @@ enum EngineResult : INT
 // One entry for a module instance: start = TRUE registers the engine's window classes and messages for
 // the instance; FALSE stops it. Both are idempotent. Every element reference must be released before stop.
 BOOL EngineStart(HINSTANCE instance, BOOL start);
-inline BOOL EngineStop(HINSTANCE instance) { return EngineStart(instance, FALSE); }
+inline BOOL EngineStop(HINSTANCE instance)
+{
+    return EngineStart(instance, FALSE);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Windows
@@ -128,24 +131,24 @@ enum EngineHtmlPosition : UINT
     ENGINE_SOH_INSERT_AFTER = 5,
 };
 
-typedef BOOL(CALLBACK* EngineSelectCallback)(HELEMENT element, LPVOID tag);   // TRUE stops
+typedef BOOL(CALLBACK* EngineSelectCallback)(HELEMENT element, LPVOID tag);  // TRUE stops
 typedef void(CALLBACK* EngineTextReceiver)(const wchar_t* text, UINT length, LPVOID tag);
 
-INT EngineElementAddRef(HELEMENT element);    // 0 when a reference was taken
+INT EngineElementAddRef(HELEMENT element);  // 0 when a reference was taken
 INT EngineElementRelease(HELEMENT element);
 
 // Out handles below are handed over with one reference, which the caller releases.
-INT EngineRootElement(HWND window, HELEMENT* root);                        // none: *root = nullptr
+INT EngineRootElement(HWND window, HELEMENT* root);  // none: *root = nullptr
 INT EngineElementAtPoint(HWND window, INT clientX, INT clientY, HELEMENT* element);
 INT EngineSelectElements(HELEMENT root, const char* selector, EngineSelectCallback callback, LPVOID tag);
 INT EngineMatchSelector(HELEMENT element, const char* selector, UINT depth, HELEMENT* found);
 INT EngineCreateElement(const char* tag, const wchar_t* text, HELEMENT* element);
-INT EngineInsertElement(HELEMENT element, HELEMENT parent, UINT index);   // 0x7FFFFFFF appends
+INT EngineInsertElement(HELEMENT element, HELEMENT parent, UINT index);  // 0x7FFFFFFF appends
 INT EngineDetachElement(HELEMENT element);
 INT EngineGetParentElement(HELEMENT element, HELEMENT* parent);
 INT EngineGetChildrenCount(HELEMENT element, UINT* count);
 INT EngineGetNthChild(HELEMENT element, UINT n, HELEMENT* child);
-INT EngineGetElementTag(HELEMENT element, const char** tag);               // valid while the element lives
+INT EngineGetElementTag(HELEMENT element, const char** tag);  // valid while the element lives
 
 INT EngineSetElementText(HELEMENT element, const wchar_t* text, UINT length);
 INT EngineSetElementHtml(HELEMENT element, const BYTE* utf8, UINT size, UINT position);
@@ -154,14 +157,14 @@ INT EngineGetElementHtml(HELEMENT element, BOOL outer, EngineTextReceiver receiv
 
 // *value is null when the attribute is absent; the text stays valid until the attribute changes.
 INT EngineGetAttribute(HELEMENT element, const char* name, const wchar_t** value);
-INT EngineSetAttribute(HELEMENT element, const char* name, const wchar_t* value);   // null removes
-INT EngineGetStyle(HELEMENT element, const char* name, EngineTextReceiver receiver, LPVOID tag); // computed
-INT EngineSetStyle(HELEMENT element, const char* name, const wchar_t* value);       // null removes
+INT EngineSetAttribute(HELEMENT element, const char* name, const wchar_t* value);                 // null removes
+INT EngineGetStyle(HELEMENT element, const char* name, EngineTextReceiver receiver, LPVOID tag);  // computed
+INT EngineSetStyle(HELEMENT element, const char* name, const wchar_t* value);                     // null removes
 
 INT EngineGetElementState(HELEMENT element, UINT* bits);
 INT EngineSetElementState(HELEMENT element, UINT bitsToSet, UINT bitsToClear, BOOL update);
 INT EngineUpdateElement(HELEMENT element, BOOL remeasure);
-INT EngineGetElementLocation(HELEMENT element, RECT* border);               // window client coordinates
+INT EngineGetElementLocation(HELEMENT element, RECT* border);  // window client coordinates
 
 INT EngineGetValue(HELEMENT element, EngineValue* value);
 INT EngineSetValue(HELEMENT element, const EngineValue* value);
@@ -191,21 +194,21 @@ enum EngineNotificationCode : UINT
 
 // 0xB00: a windowed element (a `widget`) needs its window: the answer goes into `control`; 0 leaves the
 // element an ordinary empty box. 0xB02: the same record once the window sits on the element's box.
-struct EngineCreateControlRecord        // 0xB00 and 0xB02
+struct EngineCreateControlRecord  // 0xB00 and 0xB02
 {
     NMHDR header;
     HELEMENT element;
-    HWND parent;                        // the window that shows the page
-    HWND control;                       // out: the child window (0 = none)
+    HWND parent;   // the window that shows the page
+    HWND control;  // out: the child window (0 = none)
 };
 
-struct EngineLoadDataRecord             // 0xB01
+struct EngineLoadDataRecord  // 0xB01
 {
     NMHDR header;
-    const wchar_t* uri;                 // absolute URI, zero-terminated
-    const BYTE* outData;                // unused by this engine: answer with EngineDataReady
+    const wchar_t* uri;   // absolute URI, zero-terminated
+    const BYTE* outData;  // unused by this engine: answer with EngineDataReady
     UINT outDataSize;
-    UINT dataType;                      // EngineResourceType
+    UINT dataType;  // EngineResourceType
     HELEMENT principal;
 };
 
@@ -218,7 +221,7 @@ enum EngineResourceType : UINT
 };
 
 // 0xB03: the bytes of a requested resource were handed over (EngineDataReady with data).
-struct EngineDataLoadedRecord           // 0xB03
+struct EngineDataLoadedRecord  // 0xB03
 {
     NMHDR header;
     const wchar_t* uri;
@@ -229,7 +232,7 @@ struct EngineDataLoadedRecord           // 0xB03
 
 // 0xB06: the window of a windowed element is no longer used (the element left the page, the page was
 // replaced, or the window that shows it is being destroyed); the engine has hidden it.
-struct EngineDestroyControlRecord       // 0xB06
+struct EngineDestroyControlRecord  // 0xB06
 {
     NMHDR header;
     HELEMENT element;
@@ -239,24 +242,24 @@ struct EngineDestroyControlRecord       // 0xB06
 // 0xB07: an element's style names a behaviour the engine does not implement itself. An answered
 // procedure gets the element's events (and those of its descendants) of the groups in the mask before
 // the window's own handler, with the tag; group 0 tells it attached (1) and detached (0).
-struct EngineAttachBehaviorRecord       // 0xB07
+struct EngineAttachBehaviorRecord  // 0xB07
 {
     NMHDR header;
     HELEMENT element;
     const char* behaviorName;
-    EngineElementEventProc elementProc; // out
-    LPVOID elementTag;                  // out
-    UINT elementEvents;                 // out: event-group mask
+    EngineElementEventProc elementProc;  // out
+    LPVOID elementTag;                   // out
+    UINT elementEvents;                  // out: event-group mask
 };
 
 // 0xB08: the behaviour of an element already styled changed (its classes, attributes or styles now give
 // another `behavior`); sent after the handler of the old one was detached, before 0xB07 for the new one.
-struct EngineBehaviorChangedRecord      // 0xB08
+struct EngineBehaviorChangedRecord  // 0xB08
 {
     NMHDR header;
     HELEMENT element;
-    const char* oldName;                // "" when it had none
-    const char* newName;                // "" when it has none now
+    const char* oldName;  // "" when it had none
+    const char* newName;  // "" when it has none now
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -297,8 +300,8 @@ enum EngineMouseCommand : UINT
     ENGINE_MOUSE_DCLICK = 5,
     ENGINE_MOUSE_WHEEL = 6,
     ENGINE_MOUSE_CLICK = 0xFF,
-    ENGINE_SINKING = 0x8000,            // or-ed into cmd in the sinking phase
-    ENGINE_HANDLED = 0x10000,           // or-ed into cmd when an earlier handler consumed it
+    ENGINE_SINKING = 0x8000,   // or-ed into cmd in the sinking phase
+    ENGINE_HANDLED = 0x10000,  // or-ed into cmd when an earlier handler consumed it
 };
 
 enum EngineMouseButtons : UINT
@@ -308,14 +311,14 @@ enum EngineMouseButtons : UINT
     ENGINE_MIDDLE_MOUSE_BUTTON = 4,
 };
 
-struct EngineMouseParams                // group 0x1
+struct EngineMouseParams  // group 0x1
 {
-    UINT cmd;                           // EngineMouseCommand
-    HELEMENT target;                    // the deepest element under the mouse
-    POINT pos;                          // relative to the element
-    POINT posDocument;                  // window client coordinates
-    UINT buttonState;                   // EngineMouseButtons
-    UINT altState;                      // 1 control, 2 shift, 4 alt
+    UINT cmd;           // EngineMouseCommand
+    HELEMENT target;    // the deepest element under the mouse
+    POINT pos;          // relative to the element
+    POINT posDocument;  // window client coordinates
+    UINT buttonState;   // EngineMouseButtons
+    UINT altState;      // 1 control, 2 shift, 4 alt
     UINT cursorType;
     BOOL isOnIcon;
     HELEMENT dragging;
@@ -329,7 +332,7 @@ enum EngineKeyCommand : UINT
     ENGINE_KEY_CHAR = 2,
 };
 
-struct EngineKeyParams                  // group 0x2
+struct EngineKeyParams  // group 0x2
 {
     UINT cmd;
     HELEMENT target;
@@ -337,15 +340,15 @@ struct EngineKeyParams                  // group 0x2
     UINT altState;
 };
 
-struct EngineFocusParams                // group 0x4
+struct EngineFocusParams  // group 0x4
 {
-    UINT cmd;                           // 0 lost, 1 got
+    UINT cmd;  // 0 lost, 1 got
     HELEMENT target;
     BOOL byMouseClick;
     BOOL cancel;
 };
 
-struct EngineScrollParams               // group 0x8
+struct EngineScrollParams  // group 0x8
 {
     UINT cmd;
     HELEMENT target;
@@ -353,13 +356,13 @@ struct EngineScrollParams               // group 0x8
     BOOL vertical;
 };
 
-struct EngineTimerParams                // group 0x10
+struct EngineTimerParams  // group 0x10
 {
     UINT cmd;
     UINT_PTR timerId;
 };
 
-struct EngineDrawParams                 // group 0x40
+struct EngineDrawParams  // group 0x40
 {
     UINT cmd;
     HDC hdc;
@@ -367,7 +370,7 @@ struct EngineDrawParams                 // group 0x40
     UINT reserved;
 };
 
-struct EngineDataArrivedParams          // group 0x80
+struct EngineDataArrivedParams  // group 0x80
 {
     UINT cmd;
     HELEMENT initiator;
@@ -392,21 +395,21 @@ enum EngineBehaviorCommand : UINT
     ENGINE_POPUP_DISMISSED = 9,
 };
 
-struct EngineBehaviorEventParams        // group 0x100
+struct EngineBehaviorEventParams  // group 0x100
 {
-    UINT cmd;                           // EngineBehaviorCommand
-    HELEMENT heTarget;                  // the element that sent it (the button, the select)
-    HELEMENT he;                        // the element it is about
+    UINT cmd;           // EngineBehaviorCommand
+    HELEMENT heTarget;  // the element that sent it (the button, the select)
+    HELEMENT he;        // the element it is about
     UINT_PTR reason;
     EngineValue data;
 };
 
-struct EngineMethodParams               // group 0x200
+struct EngineMethodParams  // group 0x200
 {
-    UINT methodId;                      // 0xFF = a script call
+    UINT methodId;  // 0xFF = a script call
 };
 
-struct EngineScriptCallParams           // group 0x200, methodId 0xFF
+struct EngineScriptCallParams  // group 0x200, methodId 0xFF
 {
     UINT methodId;
     const char* name;
@@ -415,7 +418,7 @@ struct EngineScriptCallParams           // group 0x200, methodId 0xFF
     EngineValue result;
 };
 
-struct EngineExchangeParams             // group 0x1000
+struct EngineExchangeParams  // group 0x1000
 {
     UINT cmd;
     HELEMENT target;
@@ -425,7 +428,7 @@ struct EngineExchangeParams             // group 0x1000
     EngineValue data;
 };
 
-struct EngineGestureParams              // group 0x2000
+struct EngineGestureParams  // group 0x2000
 {
     UINT cmd;
     HELEMENT target;

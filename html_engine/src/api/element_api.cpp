@@ -191,7 +191,7 @@ INT EngineCreateElement(const char* tag, const wchar_t* text, HELEMENT* element)
         n->AppendChild(t);
         t->Release();
     }
-    *element = reinterpret_cast<HELEMENT>(n);   // the creation's reference goes to the caller
+    *element = reinterpret_cast<HELEMENT>(n);  // the creation's reference goes to the caller
     return ENGINE_OK;
 }
 
@@ -305,20 +305,27 @@ INT EngineSetElementHtml(HELEMENT element, const BYTE* utf8, UINT size, UINT pos
         n->RemoveAllChildren();
         n->AdoptChildren(0, nodes);
         break;
-    case ENGINE_SIH_INSERT_AT_START: n->AdoptChildren(0, nodes); break;
-    case ENGINE_SIH_APPEND_AFTER_LAST: n->AdoptChildren(n->Children().size(), nodes); break;
-    case ENGINE_SOH_REPLACE:
-    {
+    case ENGINE_SIH_INSERT_AT_START:
+        n->AdoptChildren(0, nodes);
+        break;
+    case ENGINE_SIH_APPEND_AFTER_LAST:
+        n->AdoptChildren(n->Children().size(), nodes);
+        break;
+    case ENGINE_SOH_REPLACE: {
         n->AddRef();
         parent->AdoptChildren(n->IndexInParent(), nodes);
         n->Detach();
         n->Release();
         break;
     }
-    case ENGINE_SOH_INSERT_BEFORE: parent->AdoptChildren(n->IndexInParent(), nodes); break;
-    case ENGINE_SOH_INSERT_AFTER: parent->AdoptChildren(n->IndexInParent() + 1, nodes); break;
+    case ENGINE_SOH_INSERT_BEFORE:
+        parent->AdoptChildren(n->IndexInParent(), nodes);
+        break;
+    case ENGINE_SOH_INSERT_AFTER:
+        parent->AdoptChildren(n->IndexInParent() + 1, nodes);
+        break;
     }
-    NotifyInserted(nodes);   // the new parent took over the references
+    NotifyInserted(nodes);  // the new parent took over the references
     return ENGINE_OK;
 }
 
@@ -379,9 +386,9 @@ INT EngineSetAttribute(HELEMENT element, const char* name, const wchar_t* value)
 
 static bool IsInherited(const std::string& name)
 {
-    static const char* const kInherited[] = {"color", "font", "font-family", "font-size", "font-weight",
-                                             "font-style", "line-height", "text-align", "visibility",
-                                             "white-space", "style-set", "cursor", "letter-spacing"};
+    static const char* const kInherited[] = {"color",      "font",        "font-family",   "font-size",  "font-weight",
+                                             "font-style", "line-height", "text-align",    "visibility", "white-space",
+                                             "style-set",  "cursor",      "letter-spacing"};
     for (const char* i : kInherited)
         if (name == i)
             return true;

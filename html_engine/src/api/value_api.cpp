@@ -19,8 +19,14 @@ struct MapBlock
     std::vector<std::pair<EngineValue, EngineValue>> entries;
 };
 
-StringBlock* AsString(const EngineValue* v) { return reinterpret_cast<StringBlock*>(static_cast<uintptr_t>(v->data)); }
-MapBlock* AsMap(const EngineValue* v) { return reinterpret_cast<MapBlock*>(static_cast<uintptr_t>(v->data)); }
+StringBlock* AsString(const EngineValue* v)
+{
+    return reinterpret_cast<StringBlock*>(static_cast<uintptr_t>(v->data));
+}
+MapBlock* AsMap(const EngineValue* v)
+{
+    return reinterpret_cast<MapBlock*>(static_cast<uintptr_t>(v->data));
+}
 
 bool SameKey(const EngineValue& a, const EngineValue& b)
 {

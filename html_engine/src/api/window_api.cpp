@@ -30,7 +30,7 @@ BOOL EngineLoadHtml(HWND window, const BYTE* html, UINT size, const wchar_t* bas
 {
     auto state = GetOrCreateWindowState(window);
     if (state->loading)
-        return FALSE;   // a resource callback tried to replace the page that is being loaded
+        return FALSE;  // a resource callback tried to replace the page that is being loaded
     state->loading = true;
     auto document = std::make_unique<Document>(DefaultPlatform());
     document->SetHost(state.get());
@@ -41,7 +41,7 @@ BOOL EngineLoadHtml(HWND window, const BYTE* html, UINT size, const wchar_t* bas
         previous->SetHost(nullptr);
     loading->Load(html, html ? size : 0, baseUrl ? baseUrl : L"");
     state->loading = false;
-    state->loadedPending = true;   // reported by the window's first update of the new page
+    state->loadedPending = true;  // reported by the window's first update of the new page
     NMHDR complete{};
     complete.hwndFrom = window;
     complete.code = ENGINE_DOCUMENT_COMPLETE;

@@ -16,7 +16,7 @@ namespace {
 std::mutex g_windowsLock;
 std::map<HWND, std::shared_ptr<WindowState>>& Windows()
 {
-    static auto* windows = new std::map<HWND, std::shared_ptr<WindowState>>;   // never destroyed: used at exit
+    static auto* windows = new std::map<HWND, std::shared_ptr<WindowState>>;  // never destroyed: used at exit
     return *windows;
 }
 

@@ -35,8 +35,8 @@ struct WindowState : DocumentHost
     LPVOID eventTag = nullptr;
     UINT eventGroups = 0;
     std::unique_ptr<Document> document;
-    bool loading = false;             // inside EngineLoadHtml (its callbacks may not load another page)
-    bool loadedPending = false;       // a page was loaded and its document-loaded report (0xB0A) is due
+    bool loading = false;        // inside EngineLoadHtml (its callbacks may not load another page)
+    bool loadedPending = false;  // a page was loaded and its document-loaded report (0xB0A) is due
 
     void RequestResource(const std::wstring& uri, ResourceType type, Node* principal) override;
     // Tells the window half, when there is one.
@@ -51,7 +51,7 @@ struct WindowState : DocumentHost
     std::shared_ptr<WindowHalf> TakeHalf();
 
 private:
-    mutable std::mutex m_halfLock;   // the window half is kept on the window's thread and read on any
+    mutable std::mutex m_halfLock;  // the window half is kept on the window's thread and read on any
     std::shared_ptr<WindowHalf> m_half;
 };
 

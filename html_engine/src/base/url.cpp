@@ -10,7 +10,7 @@ namespace {
 size_t PrefixLength(const std::wstring& url)
 {
     size_t colon = url.find(L':');
-    if (colon == std::wstring::npos || colon < 2)   // "c:" style drive letters count as paths
+    if (colon == std::wstring::npos || colon < 2)  // "c:" style drive letters count as paths
         return 0;
     for (size_t i = 0; i < colon; ++i)
     {

@@ -24,16 +24,37 @@ std::wstring DecodeUtf8(const uint8_t* data, size_t size)
         }
         int extra = 0;
         uint32_t code = 0;
-        if ((b & 0xE0) == 0xC0) { extra = 1; code = b & 0x1F; }
-        else if ((b & 0xF0) == 0xE0) { extra = 2; code = b & 0x0F; }
-        else if ((b & 0xF8) == 0xF0) { extra = 3; code = b & 0x07; }
-        else { *w++ = 0xFFFD; ++i; continue; }
+        if ((b & 0xE0) == 0xC0)
+        {
+            extra = 1;
+            code = b & 0x1F;
+        }
+        else if ((b & 0xF0) == 0xE0)
+        {
+            extra = 2;
+            code = b & 0x0F;
+        }
+        else if ((b & 0xF8) == 0xF0)
+        {
+            extra = 3;
+            code = b & 0x07;
+        }
+        else
+        {
+            *w++ = 0xFFFD;
+            ++i;
+            continue;
+        }
         bool ok = i + extra < size;
         if (ok)
         {
             for (int k = 1; k <= extra; ++k)
             {
-                if ((data[i + k] & 0xC0) != 0x80) { ok = false; break; }
+                if ((data[i + k] & 0xC0) != 0x80)
+                {
+                    ok = false;
+                    break;
+                }
                 code = (code << 6) | (data[i + k] & 0x3F);
             }
         }

@@ -21,6 +21,9 @@ void AppendCodePoint(std::wstring& out, uint32_t code);
 
 // Encodes UTF-16 as UTF-8 (surrogate pairs become one four-byte sequence).
 std::string EncodeUtf8(const wchar_t* text, size_t length);
-inline std::string EncodeUtf8(const std::wstring& s) { return EncodeUtf8(s.data(), s.size()); }
+inline std::string EncodeUtf8(const std::wstring& s)
+{
+    return EncodeUtf8(s.data(), s.size());
+}
 
 }  // namespace html_engine

@@ -53,8 +53,10 @@ bool IsState(PseudoClass p)
     case PseudoClass::LastChild:
     case PseudoClass::Empty:
     case PseudoClass::Root:
-    case PseudoClass::Never: return false;
-    default: return true;
+    case PseudoClass::Never:
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -159,8 +161,8 @@ bool StyleResolver::SameStyle(const Node& a, const Node& b) const
            b.RuntimeStyles().empty() && a.Attributes() == b.Attributes() && !a.Attribute("style");
 }
 
-std::shared_ptr<const ComputedStyle> StyleResolver::Compute(const Node* element,
-                                                            const std::shared_ptr<const ComputedStyle>& parentStyle) const
+std::shared_ptr<const ComputedStyle> StyleResolver::Compute(
+    const Node* element, const std::shared_ptr<const ComputedStyle>& parentStyle) const
 {
     const ComputedStyle* parent = parentStyle.get();
 
@@ -216,7 +218,7 @@ std::shared_ptr<const ComputedStyle> StyleResolver::Compute(const Node* element,
     auto style = std::make_shared<ComputedStyle>();
     InitStyle(*style, parent);
 
-    std::vector<std::vector<Declaration>> owned;   // style attribute
+    std::vector<std::vector<Declaration>> owned;  // style attribute
     std::vector<std::pair<const std::string*, const std::string*>> normal, important;
     for (const Entry& e : matched)
         for (const Declaration& d : e.rule->declarations)

@@ -20,7 +20,8 @@ class StyleResolver
 {
 public:
     // The engine's own default sheet comes first; then the document's sheets in order.
-    void SetSheets(std::vector<std::shared_ptr<StyleSheet>> sheets, const std::map<std::wstring, std::wstring>& mediaVars);
+    void SetSheets(std::vector<std::shared_ptr<StyleSheet>> sheets,
+                   const std::map<std::wstring, std::wstring>& mediaVars);
 
     std::shared_ptr<const ComputedStyle> Compute(const Node* element,
                                                  const std::shared_ptr<const ComputedStyle>& parent) const;
@@ -54,14 +55,14 @@ private:
 
     std::vector<std::shared_ptr<StyleSheet>> m_sheets;
     bool m_statesOnAncestors = false;
-    bool m_structural = false;   // a rule's subject has :first-child, :last-child, :empty or :root
+    bool m_structural = false;  // a rule's subject has :first-child, :last-child, :empty or :root
     Index m_main;
     std::unordered_map<std::string, Index> m_sets;
 
     // Styles by (parent style, matched rules in cascade order), for elements without their own styles.
     struct Shared
     {
-        std::shared_ptr<const ComputedStyle> parent;   // keeps the key's address from being reused
+        std::shared_ptr<const ComputedStyle> parent;  // keeps the key's address from being reused
         std::shared_ptr<const ComputedStyle> style;
     };
     mutable std::map<std::vector<const void*>, Shared> m_shared;

@@ -177,21 +177,36 @@ private:
 
     static PseudoClass PseudoFor(const std::string& n)
     {
-        if (n == "hover") return PseudoClass::Hover;
-        if (n == "active") return PseudoClass::Active;
-        if (n == "focus") return PseudoClass::Focus;
-        if (n == "disabled") return PseudoClass::Disabled;
-        if (n == "enabled") return PseudoClass::Enabled;
-        if (n == "checked") return PseudoClass::Checked;
-        if (n == "link") return PseudoClass::Link;
-        if (n == "visited") return PseudoClass::Visited;
-        if (n == "current") return PseudoClass::Current;
-        if (n == "expanded") return PseudoClass::Expanded;
-        if (n == "collapsed") return PseudoClass::Collapsed;
-        if (n == "first-child") return PseudoClass::FirstChild;
-        if (n == "last-child") return PseudoClass::LastChild;
-        if (n == "empty") return PseudoClass::Empty;
-        if (n == "root") return PseudoClass::Root;
+        if (n == "hover")
+            return PseudoClass::Hover;
+        if (n == "active")
+            return PseudoClass::Active;
+        if (n == "focus")
+            return PseudoClass::Focus;
+        if (n == "disabled")
+            return PseudoClass::Disabled;
+        if (n == "enabled")
+            return PseudoClass::Enabled;
+        if (n == "checked")
+            return PseudoClass::Checked;
+        if (n == "link")
+            return PseudoClass::Link;
+        if (n == "visited")
+            return PseudoClass::Visited;
+        if (n == "current")
+            return PseudoClass::Current;
+        if (n == "expanded")
+            return PseudoClass::Expanded;
+        if (n == "collapsed")
+            return PseudoClass::Collapsed;
+        if (n == "first-child")
+            return PseudoClass::FirstChild;
+        if (n == "last-child")
+            return PseudoClass::LastChild;
+        if (n == "empty")
+            return PseudoClass::Empty;
+        if (n == "root")
+            return PseudoClass::Root;
         return PseudoClass::Never;
     }
 
@@ -221,12 +236,23 @@ private:
         {
             switch (op)
             {
-            case '~': cond.op = AttributeCondition::Includes; break;
-            case '|': cond.op = AttributeCondition::DashMatch; break;
-            case '^': cond.op = AttributeCondition::Prefix; break;
-            case '$': cond.op = AttributeCondition::Suffix; break;
-            case '*': cond.op = AttributeCondition::Substring; break;
-            default: return false;
+            case '~':
+                cond.op = AttributeCondition::Includes;
+                break;
+            case '|':
+                cond.op = AttributeCondition::DashMatch;
+                break;
+            case '^':
+                cond.op = AttributeCondition::Prefix;
+                break;
+            case '$':
+                cond.op = AttributeCondition::Suffix;
+                break;
+            case '*':
+                cond.op = AttributeCondition::Substring;
+                break;
+            default:
+                return false;
             }
             m_pos += 2;
         }
@@ -247,7 +273,8 @@ private:
         else
         {
             size_t start = m_pos;
-            while (m_pos < m_source.size() && m_source[m_pos] != ']' && !std::isspace(static_cast<unsigned char>(m_source[m_pos])))
+            while (m_pos < m_source.size() && m_source[m_pos] != ']' &&
+                   !std::isspace(static_cast<unsigned char>(m_source[m_pos])))
                 ++m_pos;
             cond.value = m_source.substr(start, m_pos - start);
         }
@@ -282,9 +309,9 @@ bool AttributeMatches(const AttributeCondition& cond, const Node* e)
     const std::string& want = cond.value;
     switch (cond.op)
     {
-    case AttributeCondition::Equals: return v == want;
-    case AttributeCondition::Includes:
-    {
+    case AttributeCondition::Equals:
+        return v == want;
+    case AttributeCondition::Includes: {
         size_t i = 0;
         while (i < v.size())
         {
@@ -298,12 +325,16 @@ bool AttributeMatches(const AttributeCondition& cond, const Node* e)
         }
         return false;
     }
-    case AttributeCondition::DashMatch: return v == want || v.compare(0, want.size() + 1, want + "-") == 0;
-    case AttributeCondition::Prefix: return !want.empty() && v.compare(0, want.size(), want) == 0;
+    case AttributeCondition::DashMatch:
+        return v == want || v.compare(0, want.size() + 1, want + "-") == 0;
+    case AttributeCondition::Prefix:
+        return !want.empty() && v.compare(0, want.size(), want) == 0;
     case AttributeCondition::Suffix:
         return !want.empty() && v.size() >= want.size() && v.compare(v.size() - want.size(), want.size(), want) == 0;
-    case AttributeCondition::Substring: return !want.empty() && v.find(want) != std::string::npos;
-    default: return false;
+    case AttributeCondition::Substring:
+        return !want.empty() && v.find(want) != std::string::npos;
+    default:
+        return false;
     }
 }
 
@@ -312,19 +343,29 @@ bool PseudoMatches(PseudoClass p, const Node* e)
     unsigned s = e->State();
     switch (p)
     {
-    case PseudoClass::Hover: return (s & kStateHover) != 0;
-    case PseudoClass::Active: return (s & kStateActive) != 0;
-    case PseudoClass::Focus: return (s & kStateFocus) != 0;
-    case PseudoClass::Disabled: return IsDisabled(e);
-    case PseudoClass::Enabled: return !IsDisabled(e);
-    case PseudoClass::Checked: return (s & kStateChecked) != 0;
-    case PseudoClass::Link: return (s & kStateLink) != 0 || (e->Tag() == "a" && e->Attribute("href"));
-    case PseudoClass::Visited: return (s & kStateVisited) != 0;
-    case PseudoClass::Current: return (s & kStateCurrent) != 0;
-    case PseudoClass::Expanded: return (s & kStateExpanded) != 0;
-    case PseudoClass::Collapsed: return (s & kStateCollapsed) != 0;
-    case PseudoClass::FirstChild:
-    {
+    case PseudoClass::Hover:
+        return (s & kStateHover) != 0;
+    case PseudoClass::Active:
+        return (s & kStateActive) != 0;
+    case PseudoClass::Focus:
+        return (s & kStateFocus) != 0;
+    case PseudoClass::Disabled:
+        return IsDisabled(e);
+    case PseudoClass::Enabled:
+        return !IsDisabled(e);
+    case PseudoClass::Checked:
+        return (s & kStateChecked) != 0;
+    case PseudoClass::Link:
+        return (s & kStateLink) != 0 || (e->Tag() == "a" && e->Attribute("href"));
+    case PseudoClass::Visited:
+        return (s & kStateVisited) != 0;
+    case PseudoClass::Current:
+        return (s & kStateCurrent) != 0;
+    case PseudoClass::Expanded:
+        return (s & kStateExpanded) != 0;
+    case PseudoClass::Collapsed:
+        return (s & kStateCollapsed) != 0;
+    case PseudoClass::FirstChild: {
         const Node* parent = e->Parent();
         if (!parent)
             return false;
@@ -333,8 +374,7 @@ bool PseudoMatches(PseudoClass p, const Node* e)
                 return c == e;
         return false;
     }
-    case PseudoClass::LastChild:
-    {
+    case PseudoClass::LastChild: {
         const Node* parent = e->Parent();
         if (!parent)
             return false;
@@ -348,8 +388,10 @@ bool PseudoMatches(PseudoClass p, const Node* e)
             if (c->IsElement() || !c->Text().empty())
                 return false;
         return true;
-    case PseudoClass::Root: return e->Parent() == nullptr;
-    default: return false;
+    case PseudoClass::Root:
+        return e->Parent() == nullptr;
+    default:
+        return false;
     }
 }
 

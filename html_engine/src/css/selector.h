@@ -13,7 +13,16 @@ class Node;
 
 struct AttributeCondition
 {
-    enum Op { Exists, Equals, Includes, DashMatch, Prefix, Suffix, Substring };
+    enum Op
+    {
+        Exists,
+        Equals,
+        Includes,
+        DashMatch,
+        Prefix,
+        Suffix,
+        Substring
+    };
     std::string name;
     Op op = Exists;
     std::string value;
@@ -21,13 +30,27 @@ struct AttributeCondition
 
 enum class PseudoClass
 {
-    Hover, Active, Focus, Disabled, Enabled, Checked, Link, Visited, Current, Expanded, Collapsed,
-    FirstChild, LastChild, Empty, Root, Never
+    Hover,
+    Active,
+    Focus,
+    Disabled,
+    Enabled,
+    Checked,
+    Link,
+    Visited,
+    Current,
+    Expanded,
+    Collapsed,
+    FirstChild,
+    LastChild,
+    Empty,
+    Root,
+    Never
 };
 
 struct CompoundSelector
 {
-    std::string tag;                 // empty: any
+    std::string tag;  // empty: any
     std::string id;
     std::vector<std::string> classes;
     std::vector<AttributeCondition> attributes;
@@ -36,10 +59,14 @@ struct CompoundSelector
 
 struct ComplexSelector
 {
-    enum Combinator { Descendant, Child };
-    std::vector<CompoundSelector> parts;      // left to right
-    std::vector<Combinator> combinators;      // combinators[i] joins parts[i] and parts[i + 1]
-    int specificity = 0;                      // ids * 10000 + classes/attributes/pseudos * 100 + types
+    enum Combinator
+    {
+        Descendant,
+        Child
+    };
+    std::vector<CompoundSelector> parts;  // left to right
+    std::vector<Combinator> combinators;  // combinators[i] joins parts[i] and parts[i + 1]
+    int specificity = 0;                  // ids * 10000 + classes/attributes/pseudos * 100 + types
 
     const CompoundSelector& Subject() const { return parts.back(); }
 };

@@ -57,13 +57,13 @@ struct NamedColor
 };
 
 const NamedColor kNamedColors[] = {
-    {"black", 0, 0, 0},        {"white", 255, 255, 255},  {"red", 255, 0, 0},        {"green", 0, 128, 0},
-    {"blue", 0, 0, 255},       {"yellow", 255, 255, 0},   {"gray", 128, 128, 128},   {"grey", 128, 128, 128},
-    {"silver", 192, 192, 192}, {"maroon", 128, 0, 0},     {"navy", 0, 0, 128},       {"olive", 128, 128, 0},
-    {"purple", 128, 0, 128},   {"teal", 0, 128, 128},     {"lime", 0, 255, 0},       {"aqua", 0, 255, 255},
-    {"fuchsia", 255, 0, 255},  {"orange", 255, 165, 0},   {"lightgray", 211, 211, 211},
-    {"lightgrey", 211, 211, 211}, {"darkgray", 169, 169, 169}, {"window", 255, 255, 255},
-    {"windowtext", 0, 0, 0},   {"buttonface", 240, 240, 240}, {"graytext", 109, 109, 109}};
+    {"black", 0, 0, 0},          {"white", 255, 255, 255},  {"red", 255, 0, 0},           {"green", 0, 128, 0},
+    {"blue", 0, 0, 255},         {"yellow", 255, 255, 0},   {"gray", 128, 128, 128},      {"grey", 128, 128, 128},
+    {"silver", 192, 192, 192},   {"maroon", 128, 0, 0},     {"navy", 0, 0, 128},          {"olive", 128, 128, 0},
+    {"purple", 128, 0, 128},     {"teal", 0, 128, 128},     {"lime", 0, 255, 0},          {"aqua", 0, 255, 255},
+    {"fuchsia", 255, 0, 255},    {"orange", 255, 165, 0},   {"lightgray", 211, 211, 211}, {"lightgrey", 211, 211, 211},
+    {"darkgray", 169, 169, 169}, {"window", 255, 255, 255}, {"windowtext", 0, 0, 0},      {"buttonface", 240, 240, 240},
+    {"graytext", 109, 109, 109}};
 
 int HexDigit(char c)
 {
@@ -109,8 +109,8 @@ int BorderWidthPx(const std::string& t, float fontSize, bool& ok)
 
 bool IsBorderStyle(const std::string& t)
 {
-    static const char* const kStyles[] = {"none", "hidden", "solid", "dashed", "dotted", "double",
-                                          "groove", "ridge", "inset", "outset"};
+    static const char* const kStyles[] = {"none",   "hidden", "solid", "dashed", "dotted",
+                                          "double", "groove", "ridge", "inset",  "outset"};
     for (const char* s : kStyles)
         if (t == s)
             return true;
@@ -242,9 +242,12 @@ int ParseWeight(const std::string& v, int parent)
 bool ParseFontSize(const std::string& v, const ComputedStyle* parent, int& out)
 {
     float parentSize = parent ? static_cast<float>(parent->font.size) : 16.f;
-    static const struct { const char* name; int px; } kKeywords[] = {
-        {"xx-small", 9}, {"x-small", 10}, {"small", 13}, {"medium", 16}, {"large", 18}, {"x-large", 24},
-        {"xx-large", 32}};
+    static const struct
+    {
+        const char* name;
+        int px;
+    } kKeywords[] = {{"xx-small", 9}, {"x-small", 10}, {"small", 13},   {"medium", 16},
+                     {"large", 18},   {"x-large", 24}, {"xx-large", 32}};
     for (const auto& k : kKeywords)
         if (v == k.name)
         {
@@ -351,10 +354,14 @@ int Length::Resolve(int reference, int fallback) const
 {
     switch (unit)
     {
-    case Px: return static_cast<int>(std::lround(value));
-    case Percent: return static_cast<int>(std::lround(reference * value / 100.f));
-    case Number: return static_cast<int>(std::lround(value));
-    default: return fallback;
+    case Px:
+        return static_cast<int>(std::lround(value));
+    case Percent:
+        return static_cast<int>(std::lround(reference * value / 100.f));
+    case Number:
+        return static_cast<int>(std::lround(value));
+    default:
+        return fallback;
     }
 }
 
@@ -364,7 +371,7 @@ int ComputedStyle::LineHeightPx(int fontHeight) const
         return static_cast<int>(std::lround(lineHeight.value));
     if (lineHeight.unit == Length::Number)
         return static_cast<int>(std::lround(lineHeight.value * font.size));
-    return fontHeight + (fontHeight + 4) / 8;   // normal: a little over the font's height
+    return fontHeight + (fontHeight + 4) / 8;  // normal: a little over the font's height
 }
 
 bool ParseLength(const std::string& raw, float fontSize, Length& out)
@@ -562,7 +569,7 @@ Display ParseDisplay(const std::string& v)
         return Display::InlineBlock;
     if (v == "list-item")
         return Display::ListItem;
-    return Display::Block;   // block, table, table-row, flex and the rest lay out as blocks
+    return Display::Block;  // block, table, table-row, flex and the rest lay out as blocks
 }
 
 Flow ParseFlow(const std::string& v)
@@ -572,8 +579,10 @@ Flow ParseFlow(const std::string& v)
 
 Position ParsePosition(const std::string& v)
 {
-    return v == "absolute" ? Position::Absolute : v == "fixed" ? Position::Fixed
-         : v == "relative" ? Position::Relative : Position::Static;
+    return v == "absolute"   ? Position::Absolute
+           : v == "fixed"    ? Position::Fixed
+           : v == "relative" ? Position::Relative
+                             : Position::Static;
 }
 
 Visibility ParseVisibility(const std::string& v)
@@ -591,9 +600,15 @@ WhiteSpace ParseWhiteSpace(const std::string& v)
     return v == "nowrap" ? WhiteSpace::NoWrap : (v == "pre" || v == "pre-wrap") ? WhiteSpace::Pre : WhiteSpace::Normal;
 }
 
-bool ParseTextOverflow(const std::string& v) { return v.find("ellipsis") != std::string::npos; }
+bool ParseTextOverflow(const std::string& v)
+{
+    return v.find("ellipsis") != std::string::npos;
+}
 
-std::string ParseKeywordText(const std::string& v) { return v; }
+std::string ParseKeywordText(const std::string& v)
+{
+    return v;
+}
 
 void ApplyOverflow(ComputedStyle& s, const Declared& d)
 {
@@ -648,9 +663,15 @@ void ApplyColor(ComputedStyle& s, const Declared& d)
     s.colorSetExplicitly = true;
 }
 
-void ApplyBackgroundColor(ComputedStyle& s, const Declared& d) { ParseColor(d.lower, s.backgroundColor); }
+void ApplyBackgroundColor(ComputedStyle& s, const Declared& d)
+{
+    ParseColor(d.lower, s.backgroundColor);
+}
 
-void ApplyBackground(ComputedStyle& s, const Declared& d) { ApplyBackgroundShorthand(s, d.value); }
+void ApplyBackground(ComputedStyle& s, const Declared& d)
+{
+    ApplyBackgroundShorthand(s, d.value);
+}
 
 template <ImageLayer ComputedStyle::*layer>
 void ApplyLayer(ComputedStyle& s, const Declared& d)
@@ -658,9 +679,15 @@ void ApplyLayer(ComputedStyle& s, const Declared& d)
     ApplyImageLayer(s.*layer, d.name, d.value, d.fontSize);
 }
 
-void ApplyFont(ComputedStyle& s, const Declared& d) { ApplyFontShorthand(s, d.parent, d.value); }
+void ApplyFont(ComputedStyle& s, const Declared& d)
+{
+    ApplyFontShorthand(s, d.parent, d.value);
+}
 
-void ApplyFontFamily(ComputedStyle& s, const Declared& d) { s.font.families = ParseFamilies(d.value); }
+void ApplyFontFamily(ComputedStyle& s, const Declared& d)
+{
+    s.font.families = ParseFamilies(d.value);
+}
 
 void ApplyFontSize(ComputedStyle& s, const Declared& d)
 {
@@ -676,11 +703,20 @@ void ApplyFontWeight(ComputedStyle& s, const Declared& d)
         s.font.weight = w;
 }
 
-void ApplyFontStyle(ComputedStyle& s, const Declared& d) { s.font.italic = d.lower == "italic" || d.lower == "oblique"; }
+void ApplyFontStyle(ComputedStyle& s, const Declared& d)
+{
+    s.font.italic = d.lower == "italic" || d.lower == "oblique";
+}
 
-void ApplyLineHeightValue(ComputedStyle& s, const Declared& d) { ApplyLineHeight(s, d.lower); }
+void ApplyLineHeightValue(ComputedStyle& s, const Declared& d)
+{
+    ApplyLineHeight(s, d.lower);
+}
 
-void ApplyStyleSet(ComputedStyle& s, const Declared& d) { s.styleSet = d.lower == "none" ? std::string() : d.value; }
+void ApplyStyleSet(ComputedStyle& s, const Declared& d)
+{
+    s.styleSet = d.lower == "none" ? std::string() : d.value;
+}
 
 template <typename T, T ComputedStyle::*field>
 void InheritField(ComputedStyle& s, const ComputedStyle& parent)
@@ -788,7 +824,8 @@ const Property* FindProperty(const std::string& name)
 
 }  // namespace
 
-void ApplyDeclaration(ComputedStyle& s, const ComputedStyle* parent, const std::string& name, const std::string& rawValue)
+void ApplyDeclaration(ComputedStyle& s, const ComputedStyle* parent, const std::string& name,
+                      const std::string& rawValue)
 {
     const Property* property = FindProperty(name);
     const std::string value = TrimSpace(rawValue);
@@ -803,14 +840,17 @@ void ApplyDeclaration(ComputedStyle& s, const ComputedStyle* parent, const std::
         property->apply(s, Declared{name, value, lower, parent, static_cast<float>(s.font.size)});
 }
 
-static bool SameLength(const Length& a, const Length& b) { return a.unit == b.unit && a.value == b.value; }
+static bool SameLength(const Length& a, const Length& b)
+{
+    return a.unit == b.unit && a.value == b.value;
+}
 
 bool SameLayout(const ComputedStyle& a, const ComputedStyle& b)
 {
-    const Length* la[] = {&a.top, &a.right, &a.bottom, &a.left, &a.width, &a.height, &a.minWidth, &a.minHeight,
-                          &a.maxWidth, &a.maxHeight, &a.lineHeight};
-    const Length* lb[] = {&b.top, &b.right, &b.bottom, &b.left, &b.width, &b.height, &b.minWidth, &b.minHeight,
-                          &b.maxWidth, &b.maxHeight, &b.lineHeight};
+    const Length* la[] = {&a.top,      &a.right,     &a.bottom,   &a.left,      &a.width,     &a.height,
+                          &a.minWidth, &a.minHeight, &a.maxWidth, &a.maxHeight, &a.lineHeight};
+    const Length* lb[] = {&b.top,      &b.right,     &b.bottom,   &b.left,      &b.width,     &b.height,
+                          &b.minWidth, &b.minHeight, &b.maxWidth, &b.maxHeight, &b.lineHeight};
     for (size_t i = 0; i < sizeof la / sizeof la[0]; ++i)
         if (!SameLength(*la[i], *lb[i]))
             return false;
@@ -835,16 +875,23 @@ std::string DescribeProperty(const ComputedStyle& s, const std::string& name)
         return std::string(buf);
     };
     if (name == "visibility")
-        return s.visibility == Visibility::Visible ? "visible" : s.visibility == Visibility::Hidden ? "hidden" : "collapse";
+        return s.visibility == Visibility::Visible  ? "visible"
+               : s.visibility == Visibility::Hidden ? "hidden"
+                                                    : "collapse";
     if (name == "display")
     {
         switch (s.display)
         {
-        case Display::None: return "none";
-        case Display::Block: return "block";
-        case Display::Inline: return "inline";
-        case Display::InlineBlock: return "inline-block";
-        case Display::ListItem: return "list-item";
+        case Display::None:
+            return "none";
+        case Display::Block:
+            return "block";
+        case Display::Inline:
+            return "inline";
+        case Display::InlineBlock:
+            return "inline-block";
+        case Display::ListItem:
+            return "list-item";
         }
     }
     if (name == "color")
@@ -865,8 +912,10 @@ std::string DescribeProperty(const ComputedStyle& s, const std::string& name)
     if (name == "text-align")
         return s.textAlign == TextAlign::Left ? "left" : s.textAlign == TextAlign::Center ? "center" : "right";
     if (name == "position")
-        return s.position == Position::Static ? "static" : s.position == Position::Relative ? "relative"
-             : s.position == Position::Absolute ? "absolute" : "fixed";
+        return s.position == Position::Static     ? "static"
+               : s.position == Position::Relative ? "relative"
+               : s.position == Position::Absolute ? "absolute"
+                                                  : "fixed";
     return std::string();
 }
 

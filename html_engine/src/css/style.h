@@ -13,7 +13,14 @@ namespace html_engine {
 
 struct Length
 {
-    enum Unit : uint8_t { Auto, Px, Percent, Share, Number };   // Share: the %% unit (a share of free space)
+    enum Unit : uint8_t
+    {
+        Auto,
+        Px,
+        Percent,
+        Share,
+        Number
+    };  // Share: the %% unit (a share of free space)
     Unit unit = Auto;
     float value = 0;
 
@@ -24,17 +31,55 @@ struct Length
     int Resolve(int reference, int fallback = 0) const;
 };
 
-enum class Display : uint8_t { None, Block, Inline, InlineBlock, ListItem };
-enum class Flow : uint8_t { Vertical, Horizontal };
-enum class Position : uint8_t { Static, Relative, Absolute, Fixed };
-enum class Visibility : uint8_t { Visible, Hidden, Collapse };
-enum class TextAlign : uint8_t { Left, Center, Right };
-enum class WhiteSpace : uint8_t { Normal, NoWrap, Pre };
-enum class Overflow : uint8_t { Visible, Hidden, Auto, Scroll };
+enum class Display : uint8_t
+{
+    None,
+    Block,
+    Inline,
+    InlineBlock,
+    ListItem
+};
+enum class Flow : uint8_t
+{
+    Vertical,
+    Horizontal
+};
+enum class Position : uint8_t
+{
+    Static,
+    Relative,
+    Absolute,
+    Fixed
+};
+enum class Visibility : uint8_t
+{
+    Visible,
+    Hidden,
+    Collapse
+};
+enum class TextAlign : uint8_t
+{
+    Left,
+    Center,
+    Right
+};
+enum class WhiteSpace : uint8_t
+{
+    Normal,
+    NoWrap,
+    Pre
+};
+enum class Overflow : uint8_t
+{
+    Visible,
+    Hidden,
+    Auto,
+    Scroll
+};
 
 struct ImageLayer
 {
-    std::wstring url;             // resolved; empty: none
+    std::wstring url;  // resolved; empty: none
     Length x = Length::Pixels(0), y = Length::Pixels(0);
     std::string repeat = "repeat";
 };
@@ -48,7 +93,7 @@ struct ComputedStyle
     Length top, right, bottom, left;
     Length width, height, minWidth, minHeight;
     Length maxWidth{Length::Auto, 0}, maxHeight{Length::Auto, 0};
-    Length margin[4] = {Length::Pixels(0), Length::Pixels(0), Length::Pixels(0), Length::Pixels(0)};   // t r b l
+    Length margin[4] = {Length::Pixels(0), Length::Pixels(0), Length::Pixels(0), Length::Pixels(0)};  // t r b l
     Length padding[4] = {Length::Pixels(0), Length::Pixels(0), Length::Pixels(0), Length::Pixels(0)};
     int borderWidth[4] = {0, 0, 0, 0};
     bool borderVisible[4] = {false, false, false, false};
@@ -58,15 +103,15 @@ struct ComputedStyle
     ImageLayer backgroundImage;
     ImageLayer foregroundImage;
     FontSpec font;
-    Length lineHeight;            // Auto = normal, Px, or Number (a factor of the font size)
+    Length lineHeight;  // Auto = normal, Px, or Number (a factor of the font size)
     TextAlign textAlign = TextAlign::Left;
     WhiteSpace whiteSpace = WhiteSpace::Normal;
-    bool ellipsis = false;        // text-overflow: ellipsis
+    bool ellipsis = false;  // text-overflow: ellipsis
     Overflow overflowX = Overflow::Visible, overflowY = Overflow::Visible;
     std::string behavior;
     std::string styleSet;
     bool colorSetExplicitly = false;
-    std::vector<std::pair<std::string, std::string>> declared;   // winning declarations, by property
+    std::vector<std::pair<std::string, std::string>> declared;  // winning declarations, by property
 
     bool IsHidden() const { return display == Display::None || visibility == Visibility::Collapse; }
     bool IsInlineLevel() const { return display == Display::Inline || display == Display::InlineBlock; }

@@ -208,7 +208,8 @@ private:
                   const std::string& styleSet)
     {
         size_t nameEnd = i + 1;
-        while (nameEnd < to && (std::isalnum(static_cast<unsigned char>(m_source[nameEnd])) || m_source[nameEnd] == '-'))
+        while (nameEnd < to &&
+               (std::isalnum(static_cast<unsigned char>(m_source[nameEnd])) || m_source[nameEnd] == '-'))
             ++nameEnd;
         std::string name = AsciiLower(m_source.substr(i + 1, nameEnd - i - 1));
         size_t open = nameEnd;
@@ -273,7 +274,10 @@ private:
     StyleSheet& m_sheet;
 };
 
-bool IsTruthy(const std::wstring& v) { return !v.empty() && v != L"0" && v != L"false"; }
+bool IsTruthy(const std::wstring& v)
+{
+    return !v.empty() && v != L"0" && v != L"false";
+}
 
 bool EvaluateTerm(std::string term, const std::map<std::wstring, std::wstring>& vars)
 {

@@ -14,8 +14,8 @@ namespace html_engine {
 
 struct Declaration
 {
-    std::string name;     // lower case
-    std::string value;    // as written (UTF-8), url(...) resolved, !important removed
+    std::string name;   // lower case
+    std::string value;  // as written (UTF-8), url(...) resolved, !important removed
     bool important = false;
 };
 
@@ -37,14 +37,14 @@ struct StyleRule
 {
     std::vector<ComplexSelector> selectors;
     std::vector<Declaration> declarations;
-    std::vector<std::shared_ptr<MediaCondition>> media;   // all must hold
-    std::string styleSet;                                 // empty: a document rule
+    std::vector<std::shared_ptr<MediaCondition>> media;  // all must hold
+    std::string styleSet;                                // empty: a document rule
 };
 
 struct FontFace
 {
     std::string family;
-    std::wstring url;     // resolved; empty when the rule names none
+    std::wstring url;  // resolved; empty when the rule names none
     std::string weight;
     std::string style;
 };
@@ -54,8 +54,8 @@ struct StyleSheet
     std::wstring url;
     std::vector<StyleRule> rules;
     std::vector<FontFace> fontFaces;
-    std::vector<std::wstring> imports;     // resolved URLs of @import
-    std::vector<std::wstring> imageUrls;   // resolved URLs named by url(...) in declarations, first use order
+    std::vector<std::wstring> imports;    // resolved URLs of @import
+    std::vector<std::wstring> imageUrls;  // resolved URLs named by url(...) in declarations, first use order
 };
 
 // Parses CSS text; relative URLs resolve against `url`.

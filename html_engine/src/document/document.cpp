@@ -76,7 +76,7 @@ std::vector<Document::BehaviorChange> Document::TakeBehaviorChanges()
 {
     std::vector<BehaviorChange> taken;
     if (m_behaviorChanges.empty())
-        return taken;   // the usual case, every paint: nothing to clear
+        return taken;  // the usual case, every paint: nothing to clear
     taken.swap(m_behaviorChanges);
     m_behaviorChanged.clear();
     return taken;
@@ -94,7 +94,7 @@ void Document::NoteBehaviorChange(Node* node, const ComputedStyle* old, const Co
 void Document::RecordBehaviorChange(Node* node, const std::string& from, bool styledBefore)
 {
     if (!m_behaviorChanged.insert(node).second)
-        return;   // the first change since the last take keeps what the element had before
+        return;  // the first change since the last take keeps what the element had before
     node->AddRef();
     m_behaviorChanges.push_back(BehaviorChange{node, from, styledBefore});
 }
@@ -183,7 +183,8 @@ void Document::Load(const uint8_t* html, size_t size, const std::wstring& baseUr
     for (const auto& sheet : m_sheets)
         for (const FontFace& face : sheet->fontFaces)
         {
-            if (face.url.empty() || std::find(m_loadedFonts.begin(), m_loadedFonts.end(), face.url) != m_loadedFonts.end())
+            if (face.url.empty() ||
+                std::find(m_loadedFonts.begin(), m_loadedFonts.end(), face.url) != m_loadedFonts.end())
                 continue;
             m_loadedFonts.push_back(face.url);
             std::vector<uint8_t> data;
@@ -374,8 +375,9 @@ void Document::RestyleStates()
             ++depth;
         byDepth.emplace_back(depth, n);
     }
-    std::stable_sort(byDepth.begin(), byDepth.end(),
-                     [](const std::pair<size_t, Node*>& a, const std::pair<size_t, Node*>& b) { return a.first < b.first; });
+    std::stable_sort(
+        byDepth.begin(), byDepth.end(),
+        [](const std::pair<size_t, Node*>& a, const std::pair<size_t, Node*>& b) { return a.first < b.first; });
     for (const auto& entry : byDepth)
     {
         Node* n = entry.second;

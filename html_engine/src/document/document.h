@@ -48,7 +48,7 @@ public:
 class Document : public TreeObserver, public PageResources
 {
 public:
-    explicit Document(std::shared_ptr<Platform> platform);   // not null
+    explicit Document(std::shared_ptr<Platform> platform);  // not null
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -86,7 +86,7 @@ public:
     // Style and layout.
     void UpdateStyles();
     void SetViewport(int width, int height);
-    void EnsureLayout();                    // at the viewport size (the minimum content width when none)
+    void EnsureLayout();  // at the viewport size (the minimum content width when none)
     int MinContentWidth();
     int MinContentHeight(int width);
     int LayoutCount() const { return m_layoutCount; }
@@ -140,8 +140,8 @@ private:
     std::map<std::wstring, std::wstring> m_mediaVars;
     StyleResolver m_resolver;
     bool m_sheetsChanged = true;
-    std::vector<Node*> m_stateRestyles;   // elements whose state changed, each referenced until restyled
-    std::map<std::wstring, std::shared_ptr<Image>> m_images;   // null: requested, missing
+    std::vector<Node*> m_stateRestyles;  // elements whose state changed, each referenced until restyled
+    std::map<std::wstring, std::shared_ptr<Image>> m_images;  // null: requested, missing
     std::vector<std::wstring> m_loadedFonts;
 
     // The request being answered.

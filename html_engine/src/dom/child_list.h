@@ -43,8 +43,8 @@ private:
 
     union
     {
-        Node* m_single = nullptr;   // capacity 1
-        Node** m_heap;              // capacity above 1
+        Node* m_single = nullptr;  // capacity 1
+        Node** m_heap;             // capacity above 1
     };
     uint32_t m_size = 0;
     uint32_t m_capacity = 1;

@@ -52,8 +52,8 @@ void SetCurrentOption(Node* select, Node* option)
     for (Node* o : Options(select))
     {
         unsigned bits = o->State();
-        unsigned wanted = o == option ? (bits | kStateCurrent | kStateChecked)
-                                      : (bits & ~(kStateCurrent | kStateChecked));
+        unsigned wanted =
+            o == option ? (bits | kStateCurrent | kStateChecked) : (bits & ~(kStateCurrent | kStateChecked));
         if (wanted != bits)
         {
             o->SetStateBits(wanted);

@@ -14,9 +14,9 @@ namespace {
 // What an element holds beyond the common part, when it has any of it: most have none.
 struct ElementExtras
 {
-    std::string id;   // UTF-8
+    std::string id;  // UTF-8
     std::vector<std::pair<std::string, std::string>> runtimeStyles;
-    TreeObserver* observer = nullptr;   // set on a document's root only
+    TreeObserver* observer = nullptr;  // set on a document's root only
 };
 
 class ElementNode final : public Node
@@ -52,8 +52,14 @@ public:
     }
 };
 
-ElementNode* AsElement(Node* node) { return node->IsElement() ? static_cast<ElementNode*>(node) : nullptr; }
-const ElementNode* AsElement(const Node* node) { return node->IsElement() ? static_cast<const ElementNode*>(node) : nullptr; }
+ElementNode* AsElement(Node* node)
+{
+    return node->IsElement() ? static_cast<ElementNode*>(node) : nullptr;
+}
+const ElementNode* AsElement(const Node* node)
+{
+    return node->IsElement() ? static_cast<const ElementNode*>(node) : nullptr;
+}
 
 const ChildList& NoChildren()
 {

@@ -21,8 +21,8 @@ namespace html_engine {
 class TreeObserver;
 
 // What later layers keep on an element, named here only: the tree holds them and knows nothing of them.
-struct ComputedStyle;   // its style (css/style.h), shared with like elements
-struct Box;             // its box (layout/box.h)
+struct ComputedStyle;  // its style (css/style.h), shared with like elements
+struct Box;            // its box (layout/box.h)
 // Frees an element's box; defined with the box.
 struct BoxDeleter
 {
@@ -40,7 +40,7 @@ class Node
     const bool m_isText;
 
 public:
-    static Node* CreateElement(const std::string& tag);   // one reference, owned by the caller
+    static Node* CreateElement(const std::string& tag);  // one reference, owned by the caller
     static Node* CreateText(std::wstring text);
 
     Node(const Node&) = delete;
@@ -51,7 +51,7 @@ public:
 
     bool IsText() const { return m_isText; }
     bool IsElement() const { return !m_isText; }
-    const std::string& Tag() const { return *m_tag; }   // lower case; empty for text nodes
+    const std::string& Tag() const { return *m_tag; }  // lower case; empty for text nodes
 
     // Text nodes.
     const std::wstring& Text() const;
@@ -64,7 +64,7 @@ public:
     // The names point at the process's copies (InternedName).
     typedef std::vector<std::pair<const std::string*, std::wstring>> AttributeList;
     const AttributeList& Attributes() const;
-    const std::string& Id() const;             // UTF-8
+    const std::string& Id() const;  // UTF-8
     // The classes of the class attribute (UTF-8), in order.
     bool HasClass(const std::string& name) const;
     template <typename F>
@@ -74,20 +74,20 @@ public:
     Node* Parent() const { return m_parent; }
     const ChildList& Children() const;
     size_t ElementChildCount() const;
-    Node* ElementChild(size_t n) const;        // null when out of range
-    size_t IndexInParent() const;             // among all children
-    void InsertChild(size_t index, Node* child);   // takes a reference; detaches the child first
+    Node* ElementChild(size_t n) const;           // null when out of range
+    size_t IndexInParent() const;                 // among all children
+    void InsertChild(size_t index, Node* child);  // takes a reference; detaches the child first
     void AppendChild(Node* child) { InsertChild(Children().size(), child); }
     // Inserts detached nodes at `index` in one step, taking over the caller's reference of each.
     void AdoptChildren(size_t index, const std::vector<Node*>& nodes);
-    void Detach();                            // out of the parent (releases the parent's reference)
+    void Detach();  // out of the parent (releases the parent's reference)
     void RemoveAllChildren();
-    std::vector<Node*> TakeChildren();         // all children out; their references go to the caller
+    std::vector<Node*> TakeChildren();  // all children out; their references go to the caller
     bool IsAncestorOf(const Node* other) const;
 
     // What is told of the changes of the tree this node is in (held by the tree's root); null when none.
     TreeObserver* Observer() const;
-    void SetObserver(TreeObserver* observer);   // on a root
+    void SetObserver(TreeObserver* observer);  // on a root
 
     // State bits (EngineElementState).
     unsigned State() const { return m_state; }
@@ -102,9 +102,9 @@ public:
     const ComputedStyle* Style() const { return SharedStyle().get(); }
     const std::shared_ptr<const ComputedStyle>& SharedStyle() const;
     void SetStyle(std::shared_ptr<const ComputedStyle> style);
-    bool styleDirty = true;         // this node's style (and its subtree's) must be recomputed
+    bool styleDirty = true;  // this node's style (and its subtree's) must be recomputed
     bool descendantStyleDirty = true;
-    bool stateStyleDirty = false;   // only its state bits changed: its observer was told (SetStateAndRestyle)
+    bool stateStyleDirty = false;  // only its state bits changed: its observer was told (SetStateAndRestyle)
 
     // What layout keeps on an element (layout/box.h reads and makes it); null for text nodes and for
     // elements layout has not reached.

@@ -15,22 +15,25 @@ namespace {
 
 bool IsVoid(const std::string& tag)
 {
-    static const char* const kVoid[] = {"area", "base", "br", "col", "embed", "hr", "img", "input",
-                                        "link", "meta", "param", "source", "track", "wbr"};
+    static const char* const kVoid[] = {"area",  "base", "br",   "col",   "embed",  "hr",    "img",
+                                        "input", "link", "meta", "param", "source", "track", "wbr"};
     for (const char* v : kVoid)
         if (tag == v)
             return true;
     return false;
 }
 
-bool IsRawText(const std::string& tag) { return tag == "style" || tag == "script"; }
+bool IsRawText(const std::string& tag)
+{
+    return tag == "style" || tag == "script";
+}
 
 bool ClosesParagraph(const std::string& tag)
 {
-    static const char* const kBlocks[] = {"address", "article", "aside", "blockquote", "div", "dl",
-                                          "fieldset", "footer", "form", "h1", "h2", "h3", "h4", "h5",
-                                          "h6", "header", "hr", "menu", "nav", "ol", "p", "pre",
-                                          "section", "table", "ul", "select"};
+    static const char* const kBlocks[] = {"address", "article", "aside", "blockquote", "div",   "dl", "fieldset",
+                                          "footer",  "form",    "h1",    "h2",         "h3",    "h4", "h5",
+                                          "h6",      "header",  "hr",    "menu",       "nav",   "ol", "p",
+                                          "pre",     "section", "table", "ul",         "select"};
     for (const char* b : kBlocks)
         if (tag == b)
             return true;
@@ -40,11 +43,11 @@ bool ClosesParagraph(const std::string& tag)
 int EntityCode(const std::wstring& name)
 {
     static const std::unordered_map<std::wstring, int> kNames = {
-        {L"amp", '&'},     {L"lt", '<'},       {L"gt", '>'},       {L"quot", '"'},    {L"apos", '\''},
-        {L"nbsp", 0xA0},   {L"copy", 0xA9},    {L"reg", 0xAE},     {L"trade", 0x2122}, {L"hellip", 0x2026},
-        {L"mdash", 0x2014}, {L"ndash", 0x2013}, {L"laquo", 0xAB},   {L"raquo", 0xBB},  {L"euro", 0x20AC},
-        {L"times", 0xD7},  {L"middot", 0xB7},  {L"bull", 0x2022},  {L"lsquo", 0x2018}, {L"rsquo", 0x2019},
-        {L"ldquo", 0x201C}, {L"rdquo", 0x201D}, {L"shy", 0xAD},    {L"deg", 0xB0},    {L"sect", 0xA7}};
+        {L"amp", '&'},      {L"lt", '<'},       {L"gt", '>'},      {L"quot", '"'},     {L"apos", '\''},
+        {L"nbsp", 0xA0},    {L"copy", 0xA9},    {L"reg", 0xAE},    {L"trade", 0x2122}, {L"hellip", 0x2026},
+        {L"mdash", 0x2014}, {L"ndash", 0x2013}, {L"laquo", 0xAB},  {L"raquo", 0xBB},   {L"euro", 0x20AC},
+        {L"times", 0xD7},   {L"middot", 0xB7},  {L"bull", 0x2022}, {L"lsquo", 0x2018}, {L"rsquo", 0x2019},
+        {L"ldquo", 0x201C}, {L"rdquo", 0x201D}, {L"shy", 0xAD},    {L"deg", 0xB0},     {L"sect", 0xA7}};
     auto it = kNames.find(name);
     return it == kNames.end() ? -1 : it->second;
 }
@@ -118,8 +121,9 @@ private:
         const size_t start = m_pos;
         m_pos = end;
         // Text without references is taken as it stands, in one copy.
-        if (std::find(m_source.begin() + static_cast<std::ptrdiff_t>(start), m_source.begin() + static_cast<std::ptrdiff_t>(end), L'&') ==
-            m_source.begin() + static_cast<std::ptrdiff_t>(end))
+        if (std::find(m_source.begin() + static_cast<std::ptrdiff_t>(start),
+                      m_source.begin() + static_cast<std::ptrdiff_t>(end),
+                      L'&') == m_source.begin() + static_cast<std::ptrdiff_t>(end))
             AddText(m_source.substr(start, end - start));
         else
             AddText(DecodeEntities(m_source.substr(start, end - start)));
@@ -151,10 +155,11 @@ private:
     {
         ++m_pos;  // '<'
         size_t start = m_pos;
-        while (m_pos < m_source.size() && (iswalnum(m_source[m_pos]) || m_source[m_pos] == L'-' || m_source[m_pos] == L'_' || m_source[m_pos] == L':'))
+        while (m_pos < m_source.size() && (iswalnum(m_source[m_pos]) || m_source[m_pos] == L'-' ||
+                                           m_source[m_pos] == L'_' || m_source[m_pos] == L':'))
             ++m_pos;
         std::string tag = AsciiLower(AsciiNarrow(m_source.substr(start, m_pos - start)));
-        std::vector<std::pair<std::string, std::wstring>>& attrs = m_attrs;   // kept from tag to tag
+        std::vector<std::pair<std::string, std::wstring>>& attrs = m_attrs;  // kept from tag to tag
         attrs.clear();
         std::wstring classes;
         bool selfClosing = false;
@@ -187,8 +192,8 @@ private:
             {
                 ++m_pos;
                 size_t ns = m_pos;
-                while (m_pos < m_source.size() && !iswspace(m_source[m_pos]) && m_source[m_pos] != L'>' && m_source[m_pos] != L'/' &&
-                       m_source[m_pos] != L'.' && m_source[m_pos] != L'#')
+                while (m_pos < m_source.size() && !iswspace(m_source[m_pos]) && m_source[m_pos] != L'>' &&
+                       m_source[m_pos] != L'/' && m_source[m_pos] != L'.' && m_source[m_pos] != L'#')
                     ++m_pos;
                 std::wstring name = m_source.substr(ns, m_pos - ns);
                 if (name.empty())
@@ -200,8 +205,10 @@ private:
                 continue;
             }
             size_t ns = m_pos;
-            while (m_pos < m_source.size() && !iswspace(m_source[m_pos]) && m_source[m_pos] != L'>' && m_source[m_pos] != L'=' &&
-                   !(m_source[m_pos] == L'/' && m_pos + 1 < m_source.size() && m_source[m_pos + 1] == L'>') && m_source[m_pos] != L'<')
+            while (m_pos < m_source.size() && !iswspace(m_source[m_pos]) && m_source[m_pos] != L'>' &&
+                   m_source[m_pos] != L'=' &&
+                   !(m_source[m_pos] == L'/' && m_pos + 1 < m_source.size() && m_source[m_pos + 1] == L'>') &&
+                   m_source[m_pos] != L'<')
                 ++m_pos;
             std::string name = AsciiLower(AsciiNarrow(m_source.substr(ns, m_pos - ns)));
             if (name.empty())
@@ -368,7 +375,10 @@ private:
     std::vector<std::pair<std::string, std::wstring>> m_attrs;
 };
 
-bool IsHex(wchar_t c) { return iswxdigit(c) != 0; }
+bool IsHex(wchar_t c)
+{
+    return iswxdigit(c) != 0;
+}
 
 void Escape(const std::wstring& text, bool attribute, std::wstring& out)
 {
@@ -376,16 +386,23 @@ void Escape(const std::wstring& text, bool attribute, std::wstring& out)
     {
         switch (c)
         {
-        case L'&': out += L"&amp;"; break;
-        case L'<': out += L"&lt;"; break;
-        case L'>': out += L"&gt;"; break;
+        case L'&':
+            out += L"&amp;";
+            break;
+        case L'<':
+            out += L"&lt;";
+            break;
+        case L'>':
+            out += L"&gt;";
+            break;
         case L'"':
             if (attribute)
                 out += L"&quot;";
             else
                 out += c;
             break;
-        default: out += c;
+        default:
+            out += c;
         }
     }
 }
@@ -456,7 +473,8 @@ std::wstring DecodeEntities(const std::wstring& text)
                     valid = valid && (hex ? IsHex(d) : iswdigit(d) != 0);
                 if (valid)
                 {
-                    AppendCodePoint(out, static_cast<uint32_t>(std::min<unsigned long>(std::wcstoul(digits.c_str(), nullptr, hex ? 16 : 10), 0x110000)));
+                    AppendCodePoint(out, static_cast<uint32_t>(std::min<unsigned long>(
+                                             std::wcstoul(digits.c_str(), nullptr, hex ? 16 : 10), 0x110000)));
                     i = semi + 1;
                     continue;
                 }

@@ -167,7 +167,8 @@ int BlockLayout::LayoutVertical(Node* n, int cx, int cy, int width, int specifie
         }
         size_t j = i;
         bool content = false;
-        while (j < children.size() && (IsInlineLevel(children[j]) || IsHiddenElement(children[j]) || IsOutOfFlow(children[j])))
+        while (j < children.size() &&
+               (IsInlineLevel(children[j]) || IsHiddenElement(children[j]) || IsOutOfFlow(children[j])))
         {
             Node* g = children[j];
             if (!(g->IsText() && IsWhitespace(g->Text())) && !IsHiddenElement(g) && !IsOutOfFlow(g))

@@ -25,7 +25,7 @@ private:
     int LayoutHorizontal(Node* n, int cx, int cy, int width, int specifiedH);
 
     LayoutPass& m_pass;
-    int m_forcedContentWidth = -1;   // a share of a horizontal flow: the next block's content width
+    int m_forcedContentWidth = -1;  // a share of a horizontal flow: the next block's content width
 };
 
 }  // namespace html_engine

@@ -22,12 +22,12 @@ namespace html_engine {
 // a line cut short ends with "…". Read only while the layout that made the run is current.
 struct TextRun
 {
-    Rect rect;               // the run's box: x, top of the text, measured width, font height
-    int baseline = 0;        // y of the baseline
-    bool ellipsis = false;   // "…" follows the characters
+    Rect rect;              // the run's box: x, top of the text, measured width, font height
+    int baseline = 0;       // y of the baseline
+    bool ellipsis = false;  // "…" follows the characters
     const Node* style = nullptr;
-    const Node* source = nullptr;            // the text node; null: the characters are `own`
-    uint32_t offset = 0, length = 0;         // the characters in the source's text
+    const Node* source = nullptr;     // the text node; null: the characters are `own`
+    uint32_t offset = 0, length = 0;  // the characters in the source's text
     std::unique_ptr<std::wstring> own;
 
     // The characters drawn.
@@ -40,21 +40,21 @@ struct TextRun
 // Kept for every element layout reached: its members are ordered so that the box packs tightly.
 struct Box
 {
-    Rect border;                  // border box
+    Rect border;  // border box
     // Border widths and paddings, within kMaxEdge (layout keeps them there).
     int16_t borderTop = 0, borderRight = 0, borderBottom = 0, borderLeft = 0;
     int16_t paddingTop = 0, paddingRight = 0, paddingBottom = 0, paddingLeft = 0;
     static constexpr int kMaxEdge = 32767;
-    int contentHeight = 0;        // height of the laid out content (for scroll containers)
-    int scrollY = 0;              // vertical scroll offset of a scroll container
-    bool laidOut = false;         // false: not rendered (display none, collapsed, inside a closed select)
-    bool scrolls = false;         // a vertical scroll container (overflow auto/scroll/hidden)
-    bool clips = false;           // content is clipped to the padding box
-    bool contained = false;       // nothing of the subtree is painted or hit outside the border box
-    bool stacked = false;         // the laid out element children are contained, in normal flow and
-                                  // one below the other in child order: those that reach a given
-                                  // height are found by position (FirstChildBelow, layout/stacked.h)
-    std::vector<TextRun> runs;    // text of the inline content laid out in this block
+    int contentHeight = 0;      // height of the laid out content (for scroll containers)
+    int scrollY = 0;            // vertical scroll offset of a scroll container
+    bool laidOut = false;       // false: not rendered (display none, collapsed, inside a closed select)
+    bool scrolls = false;       // a vertical scroll container (overflow auto/scroll/hidden)
+    bool clips = false;         // content is clipped to the padding box
+    bool contained = false;     // nothing of the subtree is painted or hit outside the border box
+    bool stacked = false;       // the laid out element children are contained, in normal flow and
+                                // one below the other in child order: those that reach a given
+                                // height are found by position (FirstChildBelow, layout/stacked.h)
+    std::vector<TextRun> runs;  // text of the inline content laid out in this block
 
     Rect paddingBox() const
     {

@@ -16,10 +16,16 @@ inline const ComputedStyle& StyleOf(const Node* n)
 }
 
 // Not rendered: display none or visibility collapse.
-inline bool IsHiddenElement(const Node* n) { return n->IsElement() && StyleOf(n).IsHidden(); }
+inline bool IsHiddenElement(const Node* n)
+{
+    return n->IsElement() && StyleOf(n).IsHidden();
+}
 
 // Absolutely or fixed positioned: out of its parent's flow.
-inline bool IsOutOfFlow(const Node* n) { return n->IsElement() && StyleOf(n).IsOutOfFlow(); }
+inline bool IsOutOfFlow(const Node* n)
+{
+    return n->IsElement() && StyleOf(n).IsOutOfFlow();
+}
 
 // An inline-block with an auto side margin takes a line of its own and is centred by its margins.
 inline bool IsCentredAtom(const ComputedStyle& s)
@@ -37,7 +43,10 @@ inline bool IsInlineLevel(const Node* n)
 }
 
 // An inline-block: laid out as a block, placed on a line as one piece.
-inline bool IsAtom(const Node* n) { return n->IsElement() && StyleOf(n).display == Display::InlineBlock; }
+inline bool IsAtom(const Node* n)
+{
+    return n->IsElement() && StyleOf(n).display == Display::InlineBlock;
+}
 
 // Margins, border widths and paddings in pixels (top, right, bottom, left).
 struct Edges

@@ -8,7 +8,10 @@ namespace html_engine {
 
 namespace {
 
-bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f'; }
+bool IsSpace(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f';
+}
 
 // A word that is a piece of the text node's text: layout keeps where it came from, so that its run
 // reads the characters there.

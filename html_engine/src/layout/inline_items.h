@@ -14,14 +14,20 @@ class Node;
 // One piece of inline content.
 struct InlineItem
 {
-    enum Kind { Word, Space, Break, Atom } kind;
+    enum Kind
+    {
+        Word,
+        Space,
+        Break,
+        Atom
+    } kind;
     std::wstring text;
-    const Node* owner;   // the element whose style the text takes (inline element or the block)
+    const Node* owner;  // the element whose style the text takes (inline element or the block)
     Node* atom = nullptr;
-    bool canWrap = true; // for spaces: a line may break here
-    const Node* source = nullptr;   // words: the text node that holds `text` from `offset` on, if any
+    bool canWrap = true;           // for spaces: a line may break here
+    const Node* source = nullptr;  // words: the text node that holds `text` from `offset` on, if any
     size_t offset = 0;
-    bool ellipsis = false;          // a word cut short: "…" follows the text
+    bool ellipsis = false;  // a word cut short: "…" follows the text
 };
 
 // Appends the items of n, a text node or an element of inline content whose text takes `owner`'s style

@@ -18,7 +18,7 @@ void ResetInlineBoxes(Node* n)
     Box& b = MutableBoxOf(n);
     b.laidOut = true;
     b.runs.clear();
-    b.border = Rect{0, 0, -1, -1};   // empty until a run lands in it
+    b.border = Rect{0, 0, -1, -1};  // empty until a run lands in it
     for (Node* c : n->Children())
         if (c->IsElement())
             ResetInlineBoxes(c);
@@ -134,8 +134,7 @@ int InlineLayout::Layout(Node* container, size_t from, size_t to, int cx, int y,
             finishLine();
             break;
         case InlineItem::Word:
-        case InlineItem::Atom:
-        {
+        case InlineItem::Atom: {
             int w;
             if (it.kind == InlineItem::Word)
                 w = m_pass.TextWidth(StyleOf(it.owner).font, it.text);
@@ -181,7 +180,7 @@ Intrinsic InlineLayout::Measure(const std::vector<InlineItem>& items)
 {
     Intrinsic in;
     int line = 0;
-    int unbreakable = 0;   // width since the last wrap opportunity
+    int unbreakable = 0;  // width since the last wrap opportunity
     bool pendingSpace = false;
     int pendingSpaceWidth = 0;
     for (const InlineItem& it : items)
@@ -206,9 +205,9 @@ Intrinsic InlineLayout::Measure(const std::vector<InlineItem>& items)
             pendingSpace = false;
             break;
         case InlineItem::Word:
-        case InlineItem::Atom:
-        {
-            int w = it.kind == InlineItem::Word ? m_pass.TextWidth(StyleOf(it.owner).font, it.text) : m_pass.widths.Outer(it.atom).max;
+        case InlineItem::Atom: {
+            int w = it.kind == InlineItem::Word ? m_pass.TextWidth(StyleOf(it.owner).font, it.text)
+                                                : m_pass.widths.Outer(it.atom).max;
             if (pendingSpace)
                 line += pendingSpaceWidth;
             pendingSpace = false;
@@ -275,7 +274,7 @@ void InlineLayout::PlaceLine(Node* container, std::vector<Placed>& line, int cx,
     else if (cs.textAlign == TextAlign::Right)
         shift = width - lineWidth;
     if (shift < 0 && cs.textAlign == TextAlign::Right)
-        shift = 0;   // text wider than its box overflows to the right; centred text to both sides
+        shift = 0;  // text wider than its box overflows to the right; centred text to both sides
 
     int baseline = top + above;
     TextRun* open = nullptr;
@@ -290,7 +289,8 @@ void InlineLayout::PlaceLine(Node* container, std::vector<Placed>& line, int cx,
             open = nullptr;
             Edges e = ResolveEdges(StyleOf(it.atom), width);
             int h = BoxOf(it.atom).border.h + e.margin[0] + e.margin[2];
-            Translate(it.atom, x - BoxOf(it.atom).border.x + e.margin[3], baseline - h - BoxOf(it.atom).border.y + e.margin[0]);
+            Translate(it.atom, x - BoxOf(it.atom).border.x + e.margin[3],
+                      baseline - h - BoxOf(it.atom).border.y + e.margin[0]);
             for (Node* o = const_cast<Node*>(it.owner); o && o != container; o = o->Parent())
                 Unite(o, BoxOf(it.atom).border);
             continue;

@@ -40,7 +40,7 @@ private:
 
     struct VerticalMetrics
     {
-        int above;   // from the line's baseline up to the top of the item's line box
+        int above;  // from the line's baseline up to the top of the item's line box
         int below;
         int ascent;  // of the font
         int fontHeight;
@@ -63,7 +63,8 @@ private:
     const FontCache& FontOf(const Node* owner);
     VerticalMetrics TextMetrics(const Node* owner) { return FontOf(owner).metrics; }
     int SpaceWidth(const Node* owner) { return FontOf(owner).spaceWidth; }
-    void PlaceLine(Node* container, std::vector<Placed>& line, int cx, int top, int width, const VerticalMetrics& strut);
+    void PlaceLine(Node* container, std::vector<Placed>& line, int cx, int top, int width,
+                   const VerticalMetrics& strut);
     // Drops what does not fit and ends the last visible text with "…"; returns the new line width.
     int CutWithEllipsis(std::vector<Placed>& line, int width);
 
@@ -71,7 +72,7 @@ private:
     int m_lastLineBottom = 0;
     std::deque<InlineScratch> m_scratch;
     size_t m_inlineDepth = 0;
-    std::vector<VerticalMetrics> m_lineMetrics;   // of the items of the line being placed
+    std::vector<VerticalMetrics> m_lineMetrics;  // of the items of the line being placed
     std::map<const ComputedStyle*, FontCache> m_fontCache;
     std::deque<InlineItem> m_cutItems;
 };

@@ -82,7 +82,8 @@ Intrinsic IntrinsicWidths::Content(Node* n)
             continue;
         }
         size_t j = i;
-        while (j < children.size() && (IsInlineLevel(children[j]) || IsHiddenElement(children[j]) || IsOutOfFlow(children[j])))
+        while (j < children.size() &&
+               (IsInlineLevel(children[j]) || IsHiddenElement(children[j]) || IsOutOfFlow(children[j])))
             ++j;
         Intrinsic ci = m_pass.lines.Widths(n, i, j);
         in.min = std::max(in.min, ci.min);

@@ -11,8 +11,8 @@ class Platform;
 
 struct LayoutContext
 {
-    Platform* platform;                 // text metrics
-    const PageResources* resources;     // the images' sizes
+    Platform* platform;              // text metrics
+    const PageResources* resources;  // the images' sizes
 };
 
 // Lays out the tree under `root` for a viewport; returns the height of the root's margin box.

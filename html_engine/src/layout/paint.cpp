@@ -167,8 +167,8 @@ private:
 
     const PageResources& m_resources;
     Painter& m_painter;
-    std::vector<Rect> m_clips;   // the area being painted, narrowed by each clipping box entered
-    std::wstring m_scratch;      // the characters of a run cut short
+    std::vector<Rect> m_clips;  // the area being painted, narrowed by each clipping box entered
+    std::wstring m_scratch;     // the characters of a run cut short
 };
 
 }  // namespace

@@ -30,7 +30,7 @@ private:
     void Place(Node* element, const Rect& containingBlock);
 
     LayoutPass& m_pass;
-    std::vector<std::vector<Node*>> m_deferred;   // per containing block being laid out, innermost last
+    std::vector<std::vector<Node*>> m_deferred;  // per containing block being laid out, innermost last
 };
 
 }  // namespace html_engine

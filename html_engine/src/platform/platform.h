@@ -27,16 +27,16 @@ struct Rect
 
 struct Color
 {
-    uint8_t r = 0, g = 0, b = 0, a = 0;   // a = 0: transparent (nothing drawn)
+    uint8_t r = 0, g = 0, b = 0, a = 0;  // a = 0: transparent (nothing drawn)
     bool Visible() const { return a != 0; }
     bool operator==(const Color& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
 };
 
 struct FontSpec
 {
-    std::vector<std::wstring> families;   // as listed in font-family, first choice first, unquoted
-    int size = 16;                        // pixels (em height)
-    int weight = 400;                     // 100..900 (bold 700)
+    std::vector<std::wstring> families;  // as listed in font-family, first choice first, unquoted
+    int size = 16;                       // pixels (em height)
+    int weight = 400;                    // 100..900 (bold 700)
     bool italic = false;
     bool operator==(const FontSpec& o) const
     {

@@ -39,7 +39,8 @@ HDC BackBuffer::Prepare(int width, int height)
     if (!m_bitmap)
         return nullptr;
     m_dc.Reset(CreateCompatibleDC(nullptr));
-    if (!m_dc) {
+    if (!m_dc)
+    {
         m_bitmap.Reset();
         return nullptr;
     }

@@ -33,7 +33,8 @@ void PaintDropDown(Document& document, Node* select, GdiCanvas& canvas, GdiPlatf
     if (!canvas.Visible(padding))
         return;
     const bool hover = (select->State() & ENGINE_STATE_HOVER) != 0 && !IsDisabled(select);
-    const int buttonWidth = std::min(int(padding.right - padding.left), StylePixels(select, "dropdown-button-width", 16));
+    const int buttonWidth =
+        std::min(int(padding.right - padding.left), StylePixels(select, "dropdown-button-width", 16));
     const RECT button{padding.right - buttonWidth, padding.top, padding.right, padding.bottom};
     const RECT caption{padding.left, padding.top, button.left, padding.bottom};
 
@@ -43,7 +44,8 @@ void PaintDropDown(Document& document, Node* select, GdiCanvas& canvas, GdiPlatf
 
     const std::vector<Node*> options = Options(select);
     const int current = SelectedIndex(select);
-    if (current >= 0 && current < int(options.size())) {
+    if (current >= 0 && current < int(options.size()))
+    {
         const std::wstring text = OptionText(options[size_t(current)]);
         const FontMetrics metrics = platform.Metrics(style->font);
         const RECT content{caption.left + box.paddingLeft, caption.top + box.paddingTop, caption.right,
@@ -61,7 +63,8 @@ void PaintDropDown(Document& document, Node* select, GdiCanvas& canvas, GdiPlatf
         arrow = ImageOf(document, StyleUrl(select, "dropdown-button-hover-image"));
     if (!arrow)
         arrow = ImageOf(document, StyleUrl(select, "dropdown-button-image"));
-    if (arrow) {
+    if (arrow)
+    {
         ImagePlacement place;
         place.repeat = ImageRepeat::None;
         const std::string position = StyleText(select, "dropdown-button-image-position");
@@ -122,9 +125,10 @@ void ControlIndex::Collect(Node* node)
     const Box& box = BoxOf(node);
     if (!node->IsElement() || !box.laidOut)
         return;
-    if (DropDownOf(node) == node) {
+    if (DropDownOf(node) == node)
+    {
         m_dropDowns.push_back(node);
-        return;   // its options are drawn by the list
+        return;  // its options are drawn by the list
     }
     if (box.scrolls)
         m_scrollers.push_back(node);

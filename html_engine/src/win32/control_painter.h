@@ -13,8 +13,8 @@ namespace win32 {
 
 struct ScrollBarLook
 {
-    const Node* pressedThumbOf = nullptr;   // the container whose thumb is being dragged
-    const Node* hoveredThumbOf = nullptr;   // the container whose thumb is under the pointer
+    const Node* pressedThumbOf = nullptr;  // the container whose thumb is being dragged
+    const Node* hoveredThumbOf = nullptr;  // the container whose thumb is under the pointer
 };
 
 // The controls of a document (drop-down selects and scroll containers), found again only when the
@@ -22,8 +22,16 @@ struct ScrollBarLook
 class ControlIndex
 {
 public:
-    const std::vector<Node*>& DropDowns(Document& document) { Refresh(document); return m_dropDowns; }
-    const std::vector<Node*>& ScrollContainers(Document& document) { Refresh(document); return m_scrollers; }
+    const std::vector<Node*>& DropDowns(Document& document)
+    {
+        Refresh(document);
+        return m_dropDowns;
+    }
+    const std::vector<Node*>& ScrollContainers(Document& document)
+    {
+        Refresh(document);
+        return m_scrollers;
+    }
     void Forget() { m_layoutCount = -1; }
 
 private:

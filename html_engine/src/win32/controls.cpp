@@ -49,7 +49,8 @@ bool IsHostBehavior(const std::string& name)
 
 bool IsDisabled(const Node* node)
 {
-    for (const Node* n = node; n; n = n->Parent()) {
+    for (const Node* n = node; n; n = n->Parent())
+    {
         if (n->State() & ENGINE_STATE_DISABLED)
             return true;
     }
@@ -58,7 +59,8 @@ bool IsDisabled(const Node* node)
 
 Node* ButtonOf(Node* node)
 {
-    for (Node* n = node; n; n = n->Parent()) {
+    for (Node* n = node; n; n = n->Parent())
+    {
         if (IsButtonElement(n))
             return n;
     }
@@ -67,7 +69,8 @@ Node* ButtonOf(Node* node)
 
 Node* DropDownOf(Node* node)
 {
-    for (Node* n = node; n; n = n->Parent()) {
+    for (Node* n = node; n; n = n->Parent())
+    {
         if (IsDropDownSelect(n))
             return n;
     }
@@ -76,7 +79,8 @@ Node* DropDownOf(Node* node)
 
 Node* ScrollContainerOf(Node* node)
 {
-    for (Node* n = node; n; n = n->Parent()) {
+    for (Node* n = node; n; n = n->Parent())
+    {
         const Box& box = BoxOf(n);
         if (n->IsElement() && box.laidOut && box.scrolls && box.contentHeight > box.paddingBox().h)
             return n;
@@ -89,7 +93,8 @@ std::string StyleText(const Node* node, const std::string& property)
     const ComputedStyle* style = node ? node->Style() : nullptr;
     if (!style)
         return {};
-    for (const auto& declared : style->declared) {
+    for (const auto& declared : style->declared)
+    {
         if (declared.first == property)
             return declared.second;
     }
@@ -118,7 +123,7 @@ std::wstring StyleUrl(const Node* node, const std::string& property)
         inner.erase(inner.begin());
     while (!inner.empty() && (inner.back() == '"' || inner.back() == '\'' || inner.back() == ' '))
         inner.pop_back();
-    return std::wstring(inner.begin(), inner.end());   // resolved URLs are ASCII paths
+    return std::wstring(inner.begin(), inner.end());  // resolved URLs are ASCII paths
 }
 
 bool StyleColor(const Node* node, const std::string& property, Color& colour)
@@ -130,7 +135,8 @@ bool StyleColor(const Node* node, const std::string& property, Color& colour)
 std::vector<Node*> Options(const Node* select)
 {
     std::vector<Node*> options;
-    for (Node* child : select->Children()) {
+    for (Node* child : select->Children())
+    {
         if (child->IsElement() && child->Tag() == "option")
             options.push_back(child);
     }
@@ -156,8 +162,10 @@ int SelectedIndex(Node* select)
     INT current = 0;
     const bool known = EngineValueIntData(&value, &current) == 0 && value.type == ENGINE_VALUE_INT;
     EngineValueClear(&value);
-    if (known) {
-        for (size_t i = 0; i < options.size(); ++i) {
+    if (known)
+    {
+        for (size_t i = 0; i < options.size(); ++i)
+        {
             if (OptionValue(options[i], int(i)) == current)
                 return int(i);
         }

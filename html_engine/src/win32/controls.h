@@ -18,21 +18,21 @@ namespace win32 {
 bool IsEngineBehavior(const std::string& name);
 bool IsHostBehavior(const std::string& name);
 
-bool IsDisabled(const Node* node);               // disabled itself or through an ancestor
-Node* ButtonOf(Node* node);                      // the button the node is or is inside; null when none
-Node* DropDownOf(Node* node);                    // the drop-down select the node is or is inside
-Node* ScrollContainerOf(Node* node);             // nearest scroll container whose content overflows
+bool IsDisabled(const Node* node);    // disabled itself or through an ancestor
+Node* ButtonOf(Node* node);           // the button the node is or is inside; null when none
+Node* DropDownOf(Node* node);         // the drop-down select the node is or is inside
+Node* ScrollContainerOf(Node* node);  // nearest scroll container whose content overflows
 
 // The raw text of a property that the cascade kept for the element ("" when none).
 std::string StyleText(const Node* node, const std::string& property);
 int StylePixels(const Node* node, const std::string& property, int fallback);
-std::wstring StyleUrl(const Node* node, const std::string& property);   // resolved url(...) or ""
+std::wstring StyleUrl(const Node* node, const std::string& property);  // resolved url(...) or ""
 bool StyleColor(const Node* node, const std::string& property, Color& colour);
 
 // Drop-down lists.
 std::vector<Node*> Options(const Node* select);
 int OptionValue(const Node* option, int index);
-int SelectedIndex(Node* select);                 // the current option's index (the first when none)
+int SelectedIndex(Node* select);  // the current option's index (the first when none)
 std::wstring OptionText(const Node* option);
 
 // Vertical scroll bar of a scroll container, in client coordinates.

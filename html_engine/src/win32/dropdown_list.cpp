@@ -59,8 +59,8 @@ DropDownList::DropDownList(PageWindow& owner, Node* select) : m_owner(owner), m_
     const ComputedStyle* optionStyle = m_options.front()->Style();
     const ComputedStyle& rowStyle = optionStyle ? *optionStyle : *style;
     const FontMetrics metrics = ProcessGdiPlatform().Metrics(rowStyle.font);
-    m_rowHeight = rowStyle.LineHeightPx(metrics.Height()) + rowStyle.padding[0].Resolve(0) +
-                 rowStyle.padding[2].Resolve(0);
+    m_rowHeight =
+        rowStyle.LineHeightPx(metrics.Height()) + rowStyle.padding[0].Resolve(0) + rowStyle.padding[2].Resolve(0);
     m_rowHeight = std::max(m_rowHeight, 8);
     const int maxHeight = StylePixels(select, "dropdown-list-max-height", 200);
     const int content = m_rowHeight * int(m_options.size());
@@ -78,8 +78,8 @@ DropDownList::DropDownList(PageWindow& owner, Node* select) : m_owner(owner), m_
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner.Hwnd(), GWLP_HINSTANCE));
     RegisterDropDownListClass(instance);
     m_popup = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kDropDownListClass, L"", WS_POPUP, origin.x,
-                             origin.y, box.w, m_visibleHeight + 2 * kBorder, GetAncestor(owner.Hwnd(), GA_ROOT),
-                             nullptr, instance, this);
+                              origin.y, box.w, m_visibleHeight + 2 * kBorder, GetAncestor(owner.Hwnd(), GA_ROOT),
+                              nullptr, instance, this);
     if (!m_popup)
         return;
     Highlight(SelectedIndex(select));
@@ -91,7 +91,8 @@ DropDownList::~DropDownList()
 {
     m_closing = true;
     Highlight(-1);
-    if (m_popup) {
+    if (m_popup)
+    {
         HWND popup = m_popup;
         m_popup = nullptr;
         SetWindowLongPtrW(popup, GWLP_USERDATA, 0);
@@ -103,7 +104,8 @@ DropDownList::~DropDownList()
 
 LRESULT CALLBACK DropDownList::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
+    if (message == WM_NCCREATE)
+    {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
@@ -125,13 +127,15 @@ void DropDownList::Highlight(int index)
 {
     if (index == m_highlighted)
         return;
-    if (m_highlighted >= 0 && m_highlighted < int(m_options.size())) {
+    if (m_highlighted >= 0 && m_highlighted < int(m_options.size()))
+    {
         Node* old = m_options[size_t(m_highlighted)].Get();
         old->SetStateBits(old->State() & ~unsigned(ENGINE_STATE_HOVER));
         InvalidateStyle(old);
     }
     m_highlighted = index;
-    if (m_highlighted >= 0 && m_highlighted < int(m_options.size())) {
+    if (m_highlighted >= 0 && m_highlighted < int(m_options.size()))
+    {
         Node* now = m_options[size_t(m_highlighted)].Get();
         now->SetStateBits(now->State() | ENGINE_STATE_HOVER);
         InvalidateStyle(now);
@@ -149,18 +153,19 @@ void DropDownList::Choose(int index)
 {
     PageWindow& owner = m_owner;
     ElementRef select = m_select;
-    owner.ChooseOption(select.Get(), index);   // destroys this list first
+    owner.ChooseOption(select.Get(), index);  // destroys this list first
 }
 
 void DropDownList::Dismiss()
 {
-    m_owner.ListClosed();   // destroys this list
+    m_owner.ListClosed();  // destroys this list
 }
 
 bool DropDownList::OnKey(UINT key)
 {
     const int count = int(m_options.size());
-    switch (key) {
+    switch (key)
+    {
     case VK_UP:
         Highlight(std::max(0, m_highlighted - 1));
         return true;
@@ -188,7 +193,8 @@ bool DropDownList::OnKey(UINT key)
 
 LRESULT DropDownList::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
+    switch (message)
+    {
     case WM_PAINT:
         Paint();
         return 0;
@@ -263,7 +269,8 @@ void DropDownList::Paint()
         const COLORREF colours[4] = {border, border, border, border};
         canvas.Borders(client, widths, colours);
         canvas.PushClip(RECT{kBorder, kBorder, client.right - kBorder, client.bottom - kBorder});
-        for (size_t i = 0; i < m_options.size(); ++i) {
+        for (size_t i = 0; i < m_options.size(); ++i)
+        {
             const int y = kBorder + int(i) * m_rowHeight - m_top;
             const RECT row{kBorder, y, client.right - kBorder, y + m_rowHeight};
             if (!canvas.Visible(row))

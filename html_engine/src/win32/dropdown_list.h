@@ -40,8 +40,8 @@ private:
     void Paint();
     int RowAt(int y) const;
     void Highlight(int index);
-    void Choose(int index);   // hands over to the owner, which destroys this list
-    void Dismiss();           // the same without a choice
+    void Choose(int index);  // hands over to the owner, which destroys this list
+    void Dismiss();          // the same without a choice
 
     PageWindow& m_owner;
     ElementRef m_select;
@@ -50,7 +50,7 @@ private:
     BackBuffer m_buffer;
     int m_highlighted = -1;
     int m_rowHeight = 20;
-    int m_top = 0;             // scroll offset of the list, pixels
+    int m_top = 0;  // scroll offset of the list, pixels
     int m_visibleHeight = 0;
     bool m_closing = false;
 };

@@ -25,8 +25,10 @@ void ElementBehaviors::Update(WindowState& state)
         return;
 
     std::vector<Handler> gone;
-    for (auto it = m_handlers.begin(); it != m_handlers.end();) {
-        if (OwnerDocument(it->element.Get()) == document) {
+    for (auto it = m_handlers.begin(); it != m_handlers.end();)
+    {
+        if (OwnerDocument(it->element.Get()) == document)
+        {
             ++it;
             continue;
         }
@@ -37,23 +39,26 @@ void ElementBehaviors::Update(WindowState& state)
         SendInitialization(handler, 0);
 
     std::vector<Document::BehaviorChange> changes = document->TakeBehaviorChanges();
-    std::vector<ElementRef> held;   // the references the records handed over
+    std::vector<ElementRef> held;  // the references the records handed over
     held.reserve(changes.size());
-    for (const Document::BehaviorChange& change : changes) {
+    for (const Document::BehaviorChange& change : changes)
+    {
         held.emplace_back(change.node);
         change.node->Release();
     }
-    for (const Document::BehaviorChange& change : changes) {
+    for (const Document::BehaviorChange& change : changes)
+    {
         if (state.document.get() != document)
             return;
         Node* node = change.node;
         if (OwnerDocument(node) != document)
-            continue;   // gone again: nothing to attach
+            continue;  // gone again: nothing to attach
         const std::string now = BehaviorOf(node);
         if (now == change.from)
-            continue;   // changed and changed back
+            continue;  // changed and changed back
         Detach(node);
-        if (change.styledBefore) {
+        if (change.styledBefore)
+        {
             EngineBehaviorChangedRecord record{};
             record.header.hwndFrom = m_page;
             record.header.code = ENGINE_BEHAVIOR_CHANGED;
@@ -79,9 +84,9 @@ void ElementBehaviors::Attach(WindowState& state, Node* node, const std::string&
     record.behaviorName = name.c_str();
     state.Notify(&record.header);
     if (!record.elementProc)
-        return;   // not the host's either: the element goes without
+        return;  // not the host's either: the element goes without
     if (state.document.get() != document || OwnerDocument(node) != document || IsAttached(node))
-        return;   // the page changed while the host answered
+        return;  // the page changed while the host answered
     const Handler handler{ElementRef(node), name, record.elementProc, record.elementTag, record.elementEvents};
     m_handlers.push_back(handler);
     SendInitialization(handler, 1);
@@ -116,15 +121,17 @@ BOOL ElementBehaviors::Dispatch(Node* target, UINT group, void* parameters)
 {
     if (m_handlers.empty() || !target)
         return FALSE;
-    std::vector<ElementRef> chain;   // held: a handler may take elements out of the page
+    std::vector<ElementRef> chain;  // held: a handler may take elements out of the page
     for (Node* n = target; n; n = n->Parent())
         chain.emplace_back(n);
-    for (const ElementRef& element : chain) {
-        auto found = std::find_if(m_handlers.begin(), m_handlers.end(),
-                                  [&element](const Handler& handler) { return handler.element.Get() == element.Get(); });
+    for (const ElementRef& element : chain)
+    {
+        auto found = std::find_if(m_handlers.begin(), m_handlers.end(), [&element](const Handler& handler) {
+            return handler.element.Get() == element.Get();
+        });
         if (found == m_handlers.end())
             continue;
-        const Handler handler = *found;   // a copy: the call may detach it
+        const Handler handler = *found;  // a copy: the call may detach it
         if (group != ENGINE_HANDLE_INITIALIZATION && (handler.groups & group) == 0)
             continue;
         if (handler.proc(handler.tag, reinterpret_cast<HELEMENT>(element.Get()), group, parameters))

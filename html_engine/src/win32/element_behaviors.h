@@ -52,7 +52,7 @@ private:
     static void SendInitialization(const Handler& handler, UINT command);
 
     HWND m_page;
-    std::vector<Handler> m_handlers;   // at most one per element
+    std::vector<Handler> m_handlers;  // at most one per element
 };
 
 }  // namespace win32

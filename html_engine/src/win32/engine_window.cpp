@@ -28,7 +28,8 @@ std::map<HINSTANCE, bool>& StartedInstances()
 // Messages the window half never reports handled: the hosting window's own processing must see them.
 bool NeverHandled(UINT message)
 {
-    switch (message) {
+    switch (message)
+    {
     case WM_CREATE:
     case WM_DESTROY:
     case WM_NCDESTROY:
@@ -51,7 +52,8 @@ BOOL EngineStart(HINSTANCE instance, BOOL start)
 {
     std::lock_guard<std::mutex> guard(g_startLock);
     auto& started = StartedInstances();
-    if (start) {
+    if (start)
+    {
         if (started.count(instance))
             return TRUE;
         if (started.empty() && !std::dynamic_pointer_cast<GdiPlatform>(DefaultPlatform()))
@@ -64,7 +66,8 @@ BOOL EngineStart(HINSTANCE instance, BOOL start)
         return TRUE;
     UnregisterDropDownListClass(instance);
     started.erase(instance);
-    if (started.empty()) {
+    if (started.empty())
+    {
         // The last instance stops: a new start begins with fresh fonts and fresh measuring caches.
         SetDefaultPlatform(nullptr);
         FontRegistry::Instance().Clear();
@@ -76,8 +79,9 @@ LRESULT EngineWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 {
     BOOL consumed = FALSE;
     LRESULT result = 0;
-    std::shared_ptr<PageWindow> page =
-        (message == WM_DESTROY || message == WM_NCDESTROY) ? PageWindow::Find(window) : PageWindow::FindOrCreate(window);
+    std::shared_ptr<PageWindow> page = (message == WM_DESTROY || message == WM_NCDESTROY)
+                                           ? PageWindow::Find(window)
+                                           : PageWindow::FindOrCreate(window);
     if (page)
         result = page->Handle(message, wParam, lParam, &consumed);
     if (NeverHandled(message))

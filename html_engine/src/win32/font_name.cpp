@@ -28,11 +28,13 @@ std::wstring FontFamilyName(const uint8_t* data, size_t size)
         return {};
     const uint16_t tables = r.U16(4);
     size_t nameTable = 0;
-    for (uint16_t i = 0; i < tables; ++i) {
+    for (uint16_t i = 0; i < tables; ++i)
+    {
         const size_t entry = 12 + size_t(i) * 16;
         if (!r.Has(entry, 16))
             return {};
-        if (r.U32(entry) == 0x6E616D65) {   // 'name'
+        if (r.U32(entry) == 0x6E616D65)
+        {  // 'name'
             nameTable = r.U32(entry + 8);
             break;
         }
@@ -42,7 +44,8 @@ std::wstring FontFamilyName(const uint8_t* data, size_t size)
     const uint16_t count = r.U16(nameTable + 2);
     const size_t strings = nameTable + r.U16(nameTable + 4);
     std::wstring fallback;
-    for (uint16_t i = 0; i < count; ++i) {
+    for (uint16_t i = 0; i < count; ++i)
+    {
         const size_t record = nameTable + 6 + size_t(i) * 12;
         if (!r.Has(record, 12))
             break;

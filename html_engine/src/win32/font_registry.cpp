@@ -19,7 +19,8 @@ std::wstring FontRegistry::LoadMemoryFont(const uint8_t* data, size_t size)
     if (!data || size == 0 || size > 0x7FFFFFFF)
         return {};
     std::lock_guard<std::mutex> guard(m_lock);
-    for (const LoadedFont& font : m_loaded) {
+    for (const LoadedFont& font : m_loaded)
+    {
         if (font.bytes.size() == size && std::memcmp(font.bytes.data(), data, size) == 0)
             return font.family;
     }
@@ -43,7 +44,7 @@ HFONT FontRegistry::Font(const FontKey& key)
     if (found != m_fonts.end())
         return found->second.Get();
     LOGFONTW lf{};
-    lf.lfHeight = -(key.pixelSize > 0 ? key.pixelSize : 14);   // character height in pixels
+    lf.lfHeight = -(key.pixelSize > 0 ? key.pixelSize : 14);  // character height in pixels
     lf.lfWeight = key.weight;
     lf.lfItalic = key.italic ? TRUE : FALSE;
     lf.lfCharSet = DEFAULT_CHARSET;

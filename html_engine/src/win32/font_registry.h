@@ -20,7 +20,7 @@ namespace win32 {
 
 struct FontKey
 {
-    std::wstring face;   // GDI face name
+    std::wstring face;  // GDI face name
     int pixelSize = 14;
     int weight = FW_NORMAL;
     bool italic = false;

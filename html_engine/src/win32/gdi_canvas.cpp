@@ -18,7 +18,10 @@ RECT Intersect(const RECT& a, const RECT& b)
     return r;
 }
 
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool Empty(const RECT& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 }  // namespace
 
@@ -90,7 +93,8 @@ void GdiCanvas::Borders(const RECT& box, const int widths[4], const COLORREF col
         {box.right - widths[2], box.top, box.right, box.bottom},
         {box.left, box.bottom - widths[3], box.right, box.bottom},
     };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         if (widths[i] > 0)
             FillRect(sides[i], colours[i]);
     }
@@ -127,7 +131,8 @@ void GdiCanvas::Image(const DecodedImage& image, const RECT& area, const ImagePl
     Common::SelectGuard select(source.Get(), image.Bitmap());
     const int w = image.Width(), h = image.Height();
     PushClip(area);
-    switch (p.repeat) {
+    switch (p.repeat)
+    {
     case ImageRepeat::None:
         Blend(image, source.Get(), 0, 0, w, h, area.left + p.offsetX, area.top + p.offsetY, w, h);
         break;
@@ -137,19 +142,22 @@ void GdiCanvas::Image(const DecodedImage& image, const RECT& area, const ImagePl
         const bool tileX = p.repeat != ImageRepeat::RepeatY, tileY = p.repeat != ImageRepeat::RepeatX;
         const RECT& clip = Clip();
         int startX = area.left + p.offsetX, startY = area.top + p.offsetY;
-        if (tileX) {
+        if (tileX)
+        {
             while (startX > clip.left)
                 startX -= w;
             while (startX + w <= clip.left)
                 startX += w;
         }
-        if (tileY) {
+        if (tileY)
+        {
             while (startY > clip.top)
                 startY -= h;
             while (startY + h <= clip.top)
                 startY += h;
         }
-        for (int y = startY; y < (tileY ? int(clip.bottom) : startY + 1); y += h) {
+        for (int y = startY; y < (tileY ? int(clip.bottom) : startY + 1); y += h)
+        {
             for (int x = startX; x < (tileX ? int(clip.right) : startX + 1); x += w)
                 Blend(image, source.Get(), 0, 0, w, h, x, y, w, h);
         }
@@ -167,7 +175,8 @@ void GdiCanvas::Image(const DecodedImage& image, const RECT& area, const ImagePl
         const int dw[3] = {dl, aw - dl - dr, dr};
         const int dy[3] = {int(area.top), int(area.top) + dt, int(area.bottom) - db};
         const int dh[3] = {dt, ah - dt - db, db};
-        for (int row = 0; row < 3; ++row) {
+        for (int row = 0; row < 3; ++row)
+        {
             for (int col = 0; col < 3; ++col)
                 Blend(image, source.Get(), sx[col], sy[row], sw[col], sh[row], dx[col], dy[row], dw[col], dh[row]);
         }

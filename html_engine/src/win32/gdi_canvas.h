@@ -12,13 +12,20 @@
 namespace html_engine {
 namespace win32 {
 
-enum class ImageRepeat { None, Repeat, RepeatX, RepeatY, Expand };
+enum class ImageRepeat
+{
+    None,
+    Repeat,
+    RepeatX,
+    RepeatY,
+    Expand
+};
 
 struct ImagePlacement
 {
     ImageRepeat repeat = ImageRepeat::Repeat;
-    int offsetX = 0, offsetY = 0;                    // image origin relative to the area (sprite offsets)
-    int edgeLeft = 0, edgeTop = 0, edgeRight = 0, edgeBottom = 0;   // Expand: fixed edges
+    int offsetX = 0, offsetY = 0;                                  // image origin relative to the area (sprite offsets)
+    int edgeLeft = 0, edgeTop = 0, edgeRight = 0, edgeBottom = 0;  // Expand: fixed edges
 };
 
 class GdiCanvas
@@ -41,20 +48,20 @@ public:
 
     void FillRect(const RECT& area, COLORREF colour);
     // Borders of a border box with per-side widths and colours (solid).
-    void Borders(const RECT& box, const int widths[4], const COLORREF colours[4]);   // left, top, right, bottom
+    void Borders(const RECT& box, const int widths[4], const COLORREF colours[4]);  // left, top, right, bottom
     // Text with its top-left at (x, y) of the font's cell.
     void Text(int x, int y, const std::wstring& text, HFONT font, COLORREF colour);
     // An image into an area (clipped to it).
     void Image(const DecodedImage& image, const RECT& area, const ImagePlacement& placement);
 
 private:
-    void ApplyClip();   // makes the DC's clip region the top of the stack, when it is not already
+    void ApplyClip();  // makes the DC's clip region the top of the stack, when it is not already
     void Blend(const DecodedImage& image, HDC source, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh);
 
     HDC m_dc;
     int m_savedState;
     std::vector<RECT> m_clips;
-    RECT m_applied{};          // the clip the DC has now; set lazily, right before a GDI call draws
+    RECT m_applied{};  // the clip the DC has now; set lazily, right before a GDI call draws
     bool m_hasApplied = false;
 };
 

@@ -7,8 +7,8 @@
 
 #include "html_engine/src/win32/gdi_painter.h"
 
-#include "html_engine/src/win32/gdi_canvas.h"
 #include "common/win_handles.h"
+#include "html_engine/src/win32/gdi_canvas.h"
 
 namespace html_engine {
 namespace win32 {

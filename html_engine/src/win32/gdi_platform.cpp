@@ -24,7 +24,8 @@ public:
     }
     HDC With(HFONT font)
     {
-        if (font != m_selected) {
+        if (font != m_selected)
+        {
             HGDIOBJ old = SelectObject(m_dc.Get(), font);
             if (!m_original)
                 m_original = old;
@@ -72,7 +73,8 @@ bool GdiPlatform::Installed(const std::wstring& family)
 std::wstring GdiPlatform::FaceFor(const FontSpec& font)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    for (const std::wstring& family : font.families) {
+    for (const std::wstring& family : font.families)
+    {
         auto page = m_pageFonts.find(AsciiLower(family));
         if (page != m_pageFonts.end())
             return page->second;
@@ -96,10 +98,13 @@ FontMetrics GdiPlatform::Metrics(const FontSpec& font)
 {
     TEXTMETRICW tm{};
     FontMetrics metrics;
-    if (GetTextMetricsW(ThreadDc().With(Font(font)), &tm)) {
+    if (GetTextMetricsW(ThreadDc().With(Font(font)), &tm))
+    {
         metrics.ascent = tm.tmAscent;
         metrics.descent = tm.tmDescent;
-    } else {
+    }
+    else
+    {
         metrics.ascent = (font.size * 4 + 2) / 5;
         metrics.descent = font.size - metrics.ascent;
     }
@@ -111,11 +116,14 @@ const GdiPlatform::WidthBlock& GdiPlatform::Widths(HFONT font, wchar_t c)
     const unsigned block = unsigned(c) >> 8;
     std::lock_guard<std::mutex> guard(m_widthsLock);
     std::unique_ptr<WidthBlock>& slot = m_widths[std::make_pair(font, block)];
-    if (!slot) {
+    if (!slot)
+    {
         slot = std::make_unique<WidthBlock>();
         HDC dc = ThreadDc().With(font);
-        if (!GetCharWidth32W(dc, block << 8, (block << 8) + 255, slot->widths)) {
-            for (int i = 0; i < 256; ++i) {
+        if (!GetCharWidth32W(dc, block << 8, (block << 8) + 255, slot->widths))
+        {
+            for (int i = 0; i < 256; ++i)
+            {
                 const wchar_t one = wchar_t((block << 8) + unsigned(i));
                 SIZE size{};
                 GetTextExtentPoint32W(dc, &one, 1, &size);
@@ -136,9 +144,11 @@ int GdiPlatform::TextWidth(const FontSpec& font, const wchar_t* text, size_t len
     int width = 0;
     const WidthBlock* block = nullptr;
     unsigned current = ~0u;
-    for (size_t i = 0; i < length; ++i) {
+    for (size_t i = 0; i < length; ++i)
+    {
         const unsigned high = unsigned(text[i]) >> 8;
-        if (high != current) {
+        if (high != current)
+        {
             block = &Widths(gdiFont, text[i]);
             current = high;
         }

@@ -53,10 +53,10 @@ private:
     bool Installed(const std::wstring& family);
 
     std::mutex m_lock;
-    std::map<std::wstring, std::wstring> m_pageFonts;   // lower-case CSS family -> GDI face
-    std::map<std::wstring, bool> m_installed;           // lower-case family -> known to GDI
+    std::map<std::wstring, std::wstring> m_pageFonts;  // lower-case CSS family -> GDI face
+    std::map<std::wstring, bool> m_installed;          // lower-case family -> known to GDI
     std::mutex m_widthsLock;
-    std::map<std::pair<HFONT, unsigned>, std::unique_ptr<WidthBlock>> m_widths;   // (font, char >> 8)
+    std::map<std::pair<HFONT, unsigned>, std::unique_ptr<WidthBlock>> m_widths;  // (font, char >> 8)
 };
 
 // The GDI platform the engine started with (api/default_platform.h); one of this module's own when the

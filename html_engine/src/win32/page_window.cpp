@@ -47,7 +47,7 @@ bool Inside(const RECT& r, POINT p)
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-const int kWheelStep = 60;   // pixels per wheel notch
+const int kWheelStep = 60;  // pixels per wheel notch
 
 UINT UpdateMessage()
 {
@@ -92,14 +92,16 @@ LRESULT PageWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, BOOL* han
     *handled = FALSE;
     if (m_destroyed)
         return 0;
-    auto self = shared_from_this();   // a handler may destroy the window while we dispatch
-    if (message == UpdateMessage()) {
+    auto self = shared_from_this();  // a handler may destroy the window while we dispatch
+    if (message == UpdateMessage())
+    {
         m_updatePosted = false;
         UpdateElements();
         *handled = TRUE;
         return 0;
     }
-    switch (message) {
+    switch (message)
+    {
     case WM_PAINT:
         Paint();
         *handled = TRUE;
@@ -111,14 +113,15 @@ LRESULT PageWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, BOOL* han
         if (Document* document = Doc())
             document->SetViewport(LOWORD(lParam), HIWORD(lParam));
         InvalidateRect(m_hwnd, nullptr, FALSE);
-        return 0;   // never handled
+        return 0;  // never handled
     case WM_MOVE:
         // Windows of elements that are not child windows of this one follow it.
         if (Document* document = Doc())
             m_windowed.Place(*document);
         return 0;
     case WM_SETCURSOR:
-        if (LOWORD(lParam) == HTCLIENT) {
+        if (LOWORD(lParam) == HTCLIENT)
+        {
             SetCursor(LoadCursorW(nullptr, IDC_ARROW));
             *handled = TRUE;
             return TRUE;
@@ -146,7 +149,8 @@ LRESULT PageWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, BOOL* han
         return 0;
     case WM_MOUSEWHEEL:
         if (OnWheel(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, GET_WHEEL_DELTA_WPARAM(wParam),
-                    GET_KEYSTATE_WPARAM(wParam))) {
+                    GET_KEYSTATE_WPARAM(wParam)))
+        {
             *handled = TRUE;
         }
         return 0;
@@ -159,7 +163,8 @@ LRESULT PageWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, BOOL* han
             OnCaptureLost();
         return 0;
     case WM_KEYDOWN:
-        if (OnKeyDown(UINT(wParam))) {
+        if (OnKeyDown(UINT(wParam)))
+        {
             *handled = TRUE;
         }
         return 0;
@@ -172,7 +177,7 @@ LRESULT PageWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam, BOOL* han
         return 0;
     case WM_DESTROY:
         OnDestroy();
-        return 0;   // never handled
+        return 0;  // never handled
     case WM_NCDESTROY:
         OnDestroy();
         return 0;
@@ -191,7 +196,8 @@ void PageWindow::PaintInto(HDC dc, const RECT& area)
     GdiCanvas canvas(dc);
     canvas.PushClip(area);
     canvas.FillRect(area, RGB(255, 255, 255));
-    if (document) {
+    if (document)
+    {
         document->EnsureLayout();
         {
             std::unique_ptr<Painter> painter = MakeGdiPainter(dc, ProcessGdiPlatform());
@@ -210,7 +216,7 @@ void PageWindow::PaintInto(HDC dc, const RECT& area)
 
 void PageWindow::Paint()
 {
-    UpdateElements();   // windows moved now are painted around in this same paint
+    UpdateElements();  // windows moved now are painted around in this same paint
     if (m_destroyed)
         return;
     Common::PaintGuard paint(m_hwnd);
@@ -227,7 +233,8 @@ void PageWindow::Paint()
 
 void PageWindow::UpdateNow()
 {
-    if (Document* document = Doc()) {
+    if (Document* document = Doc())
+    {
         RECT client;
         if (GetClientRect(m_hwnd, &client) && client.right > 0 && client.bottom > 0)
             document->SetViewport(client.right, client.bottom);
@@ -243,7 +250,7 @@ void PageWindow::UpdateNow()
 void PageWindow::PageChanged()
 {
     if (m_scrolling)
-        return;   // ScrollTo repaints the container only
+        return;  // ScrollTo repaints the container only
     InvalidateRect(m_hwnd, nullptr, FALSE);
     if (!m_updatePosted && !m_destroyed)
         m_updatePosted = PostMessageW(m_hwnd, UpdateMessage(), 0, 0) != FALSE;
@@ -251,13 +258,15 @@ void PageWindow::PageChanged()
 
 void PageWindow::UpdateElements()
 {
-    if (m_updating) {
-        m_updateAgain = true;   // a host's handler asked for one: it runs when the current one ends
+    if (m_updating)
+    {
+        m_updateAgain = true;  // a host's handler asked for one: it runs when the current one ends
         return;
     }
     auto self = shared_from_this();
     m_updating = true;
-    do {
+    do
+    {
         m_updateAgain = false;
         auto state = State();
         if (!state || !state->document)
@@ -269,7 +278,8 @@ void PageWindow::UpdateElements()
         m_windowed.Update(*state);
         if (m_destroyed)
             break;
-        if (state->loadedPending && !m_updateAgain) {
+        if (state->loadedPending && !m_updateAgain)
+        {
             state->loadedPending = false;
             NMHDR loaded{};
             loaded.hwndFrom = m_hwnd;
@@ -315,7 +325,8 @@ void PageWindow::SetHover(Node* node)
     std::vector<ElementRef> chain;
     for (Node* n = node; n; n = n->Parent())
         chain.emplace_back(n);
-    for (ElementRef& old : m_hoverChain) {
+    for (ElementRef& old : m_hoverChain)
+    {
         if (std::find_if(chain.begin(), chain.end(), [&](const ElementRef& e) { return e.Get() == old.Get(); }) ==
             chain.end())
             ChangeState(old.Get(), 0, ENGINE_STATE_HOVER);
@@ -357,7 +368,8 @@ BOOL PageWindow::SendMouse(Node* target, UINT command, POINT at, WPARAM keys)
     params.cmd = command;
     params.target = reinterpret_cast<HELEMENT>(target);
     params.posDocument = at;
-    if (Document* document = state->document.get()) {
+    if (Document* document = state->document.get())
+    {
         const Rect box = document->ClientRect(target);
         params.pos = POINT{at.x - box.x, at.y - box.y};
     }
@@ -390,14 +402,16 @@ BOOL PageWindow::SendBehavior(Node* target, UINT command, int value, bool withVa
 
 void PageWindow::OnMouseMove(POINT at, WPARAM keys)
 {
-    if (!m_tracking) {
+    if (!m_tracking)
+    {
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hwnd, 0};
         m_tracking = TrackMouseEvent(&track) != FALSE;
     }
     Document* document = Doc();
     if (!document)
         return;
-    if (m_thumbDrag) {
+    if (m_thumbDrag)
+    {
         const ScrollBar bar = ScrollBarOf(*document, m_thumbDrag.Get());
         ScrollTo(m_thumbDrag.Get(), ScrollForThumb(bar, at.y - m_thumbGrab));
         return;
@@ -411,12 +425,14 @@ void PageWindow::OnMouseMove(POINT at, WPARAM keys)
     // The thumb under the pointer shows its hover look.
     Node* container = ScrollContainerOf(node);
     Node* thumbHover = nullptr;
-    if (container) {
+    if (container)
+    {
         const ScrollBar bar = ScrollBarOf(*document, container);
         if (bar.visible && Inside(bar.thumb, at))
             thumbHover = container;
     }
-    if (thumbHover != m_thumbHover.Get()) {
+    if (thumbHover != m_thumbHover.Get())
+    {
         if (m_thumbHover)
             InvalidateNode(m_thumbHover.Get());
         m_thumbHover = ElementRef(thumbHover);
@@ -425,7 +441,8 @@ void PageWindow::OnMouseMove(POINT at, WPARAM keys)
     }
 
     // A pressed button looks pressed only while the pointer is over it.
-    if (m_pressedButton) {
+    if (m_pressedButton)
+    {
         Node* over = ButtonOf(node);
         if (over == m_pressedButton.Get())
             ChangeState(m_pressedButton.Get(), ENGINE_STATE_ACTIVE, 0);
@@ -447,17 +464,23 @@ void PageWindow::OnButtonDown(POINT at, WPARAM keys, UINT button)
     if (m_destroyed || !node)
         return;
 
-    if (button == WM_LBUTTONDOWN) {
+    if (button == WM_LBUTTONDOWN)
+    {
         // The scroll bar takes its clicks before the page sees them.
-        if (Node* container = ScrollContainerOf(node)) {
+        if (Node* container = ScrollContainerOf(node))
+        {
             const ScrollBar bar = ScrollBarOf(*document, container);
-            if (bar.visible && Inside(bar.track, at)) {
-                if (Inside(bar.thumb, at)) {
+            if (bar.visible && Inside(bar.track, at))
+            {
+                if (Inside(bar.thumb, at))
+                {
                     m_thumbDrag = ElementRef(container);
                     m_thumbGrab = at.y - bar.thumb.top;
                     SetCapture(m_hwnd);
                     InvalidateRect(m_hwnd, &bar.track, FALSE);
-                } else {
+                }
+                else
+                {
                     ScrollBy(container, at.y < bar.thumb.top ? -bar.visibleHeight : bar.visibleHeight);
                 }
                 return;
@@ -468,13 +491,17 @@ void PageWindow::OnButtonDown(POINT at, WPARAM keys, UINT button)
     if (SendMouse(node, ENGINE_MOUSE_DOWN, at, keys) || m_destroyed || button != WM_LBUTTONDOWN)
         return;
 
-    if (Node* select = DropDownOf(node)) {
+    if (Node* select = DropDownOf(node))
+    {
         if (IsDisabled(select))
             return;
         SetFocus(select);
-        if (m_list && m_list->Select() == select) {
+        if (m_list && m_list->Select() == select)
+        {
             ListClosed();
-        } else {
+        }
+        else
+        {
             m_list.reset();
             m_list = std::make_unique<DropDownList>(*this, select);
             if (!m_list->IsOpen())
@@ -484,13 +511,16 @@ void PageWindow::OnButtonDown(POINT at, WPARAM keys, UINT button)
     }
 
     Node* target = ButtonOf(node);
-    if (target && !IsDisabled(target)) {
+    if (target && !IsDisabled(target))
+    {
         SetFocus(target);
         m_pressed = ElementRef(node);
         m_pressedButton = ElementRef(target);
         ChangeState(target, ENGINE_STATE_ACTIVE, 0);
         SetCapture(m_hwnd);
-    } else {
+    }
+    else
+    {
         m_pressed = ElementRef(node);
     }
 }
@@ -500,7 +530,8 @@ void PageWindow::OnButtonUp(POINT at, WPARAM keys, UINT button)
     Document* document = Doc();
     if (!document)
         return;
-    if (button == WM_LBUTTONUP && m_thumbDrag) {
+    if (button == WM_LBUTTONUP && m_thumbDrag)
+    {
         Node* container = m_thumbDrag.Get();
         m_thumbDrag.Reset();
         if (GetCapture() == m_hwnd)
@@ -514,7 +545,8 @@ void PageWindow::OnButtonUp(POINT at, WPARAM keys, UINT button)
     ElementRef pressed = std::move(m_pressed);
     m_pressedButton.Reset();
     m_pressed.Reset();
-    if (pressedButton) {
+    if (pressedButton)
+    {
         ChangeState(pressedButton.Get(), 0, ENGINE_STATE_ACTIVE);
         if (GetCapture() == m_hwnd)
             ReleaseCapture();
@@ -551,7 +583,8 @@ bool PageWindow::OnWheel(POINT screen, int delta, WPARAM keys)
         return false;
     Node* node = HitTest(at);
     ElementRef hold(node);
-    if (node) {
+    if (node)
+    {
         if (SendMouse(node, ENGINE_MOUSE_WHEEL, at, keys) || m_destroyed)
             return true;
     }
@@ -577,7 +610,8 @@ void PageWindow::ScrollTo(Node* container, int offset)
     m_scrolling = true;
     state->document->SetScroll(container, offset);
     m_scrolling = false;
-    if (BoxOf(container).scrollY != before) {
+    if (BoxOf(container).scrollY != before)
+    {
         InvalidateNode(container);
         m_windowed.Place(*state->document);
     }
@@ -589,7 +623,8 @@ bool PageWindow::OnKeyDown(UINT key)
         return m_list->OnKey(key);
     // Enter or Space on the focused button clicks it.
     Node* button = m_focus ? ButtonOf(m_focus.Get()) : nullptr;
-    if (button && (key == VK_RETURN || key == VK_SPACE)) {
+    if (button && (key == VK_RETURN || key == VK_SPACE))
+    {
         if (!IsDisabled(button))
             SendBehavior(button, ENGINE_BUTTON_CLICK, 0, false);
         return true;
@@ -602,7 +637,8 @@ bool PageWindow::OnKeyDown(UINT key)
         return false;
     const int current = SelectedIndex(select);
     int next = current;
-    switch (key) {
+    switch (key)
+    {
     case VK_UP:
     case VK_LEFT:
         next = std::max(0, current - 1);
@@ -661,9 +697,10 @@ void PageWindow::OnMouseLeave()
 {
     m_tracking = false;
     if (m_pressedButton || m_thumbDrag)
-        return;   // the capture keeps the press; the hover goes when it ends
+        return;  // the capture keeps the press; the hover goes when it ends
     SetHover(nullptr);
-    if (m_thumbHover) {
+    if (m_thumbHover)
+    {
         Node* old = m_thumbHover.Get();
         m_thumbHover.Reset();
         InvalidateNode(old);
@@ -676,7 +713,8 @@ void PageWindow::OnCaptureLost()
         ChangeState(m_pressedButton.Get(), 0, ENGINE_STATE_ACTIVE);
     m_pressedButton.Reset();
     m_pressed.Reset();
-    if (m_thumbDrag) {
+    if (m_thumbDrag)
+    {
         Node* container = m_thumbDrag.Get();
         m_thumbDrag.Reset();
         InvalidateNode(container);
@@ -688,9 +726,10 @@ void PageWindow::OnDestroy()
     if (m_destroyed)
         return;
     m_list.reset();
-    if (auto state = FindWindowState(m_hwnd)) {
+    if (auto state = FindWindowState(m_hwnd))
+    {
         // The host's windows and behaviours are given back while its callbacks still answer.
-        m_destroyed = true;   // no update from here on
+        m_destroyed = true;  // no update from here on
         m_windowed.ReleaseAll(*state);
         m_behaviors.DetachAll();
         // No callback after this: the window's engine state (document, callbacks) goes now.

@@ -88,21 +88,21 @@ private:
     bool m_tracking = false;
     BackBuffer m_buffer;
     ControlIndex m_controls;
-    ElementRef m_hover;                      // deepest element under the pointer
-    std::vector<ElementRef> m_hoverChain;    // it and its ancestors, all with the hover state
-    ElementRef m_pressed;                    // the element that got the left button down
-    ElementRef m_pressedButton;              // the button it belongs to (active state while over it)
+    ElementRef m_hover;                    // deepest element under the pointer
+    std::vector<ElementRef> m_hoverChain;  // it and its ancestors, all with the hover state
+    ElementRef m_pressed;                  // the element that got the left button down
+    ElementRef m_pressedButton;            // the button it belongs to (active state while over it)
     ElementRef m_focus;
-    ElementRef m_thumbDrag;                  // container whose thumb is dragged
-    int m_thumbGrab = 0;                     // pointer y minus thumb top at the grab
+    ElementRef m_thumbDrag;  // container whose thumb is dragged
+    int m_thumbGrab = 0;     // pointer y minus thumb top at the grab
     ElementRef m_thumbHover;
     std::unique_ptr<DropDownList> m_list;
     ElementBehaviors m_behaviors;
     WindowedElements m_windowed;
     bool m_updatePosted = false;
-    bool m_scrolling = false;                // inside ScrollTo: the page's own repaint request is not needed
-    bool m_updating = false;                 // inside UpdateElements
-    bool m_updateAgain = false;              // an update was asked for meanwhile
+    bool m_scrolling = false;    // inside ScrollTo: the page's own repaint request is not needed
+    bool m_updating = false;     // inside UpdateElements
+    bool m_updateAgain = false;  // an update was asked for meanwhile
 };
 
 }  // namespace win32

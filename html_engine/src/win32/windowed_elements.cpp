@@ -26,7 +26,7 @@ Placement PlacementOf(Document& document, HWND page, const Node* node)
 {
     Placement placement;
     const ComputedStyle* style = node->Style();
-    const Rect border = document.ClientRect(node);   // lays the page out first when it must
+    const Rect border = document.ClientRect(node);  // lays the page out first when it must
     if (!BoxOf(node).laidOut || !style || style->visibility != Visibility::Visible)
         return placement;
     const Box& b = BoxOf(node);
@@ -37,7 +37,8 @@ Placement PlacementOf(Document& document, HWND page, const Node* node)
     RECT visible{};
     if (!IntersectRect(&visible, &box, &client))
         return placement;
-    for (const Node* a = node->Parent(); a; a = a->Parent()) {
+    for (const Node* a = node->Parent(); a; a = a->Parent())
+    {
         const Box& clip = BoxOf(a);
         if (!clip.clips)
             continue;
@@ -66,7 +67,8 @@ bool IsShown(HWND control)
 void Hide(HWND control)
 {
     if (IsWindow(control) && IsShown(control))
-        SetWindowPos(control, nullptr, 0, 0, 0, 0, kPlaceFlags | SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW | ThreadFlags(control));
+        SetWindowPos(control, nullptr, 0, 0, 0, 0,
+                     kPlaceFlags | SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW | ThreadFlags(control));
 }
 
 }  // namespace
@@ -80,8 +82,10 @@ void WindowedElements::Update(WindowState& state)
     const auto interrupted = [&] { return m_releases != releases || state.document.get() != document; };
 
     std::vector<Entry> gone;
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (OwnerDocument(it->element.Get()) == document) {
+    for (auto it = m_entries.begin(); it != m_entries.end();)
+    {
+        if (OwnerDocument(it->element.Get()) == document)
+        {
             ++it;
             continue;
         }
@@ -93,19 +97,22 @@ void WindowedElements::Update(WindowState& state)
     if (interrupted())
         return;
 
-    std::vector<ElementRef> entered;   // the references the record handed over
-    for (Node* node : document->TakeEnteredWindowed()) {
+    std::vector<ElementRef> entered;  // the references the record handed over
+    for (Node* node : document->TakeEnteredWindowed())
+    {
         entered.emplace_back(node);
         node->Release();
     }
-    for (const ElementRef& node : entered) {
+    for (const ElementRef& node : entered)
+    {
         if (OwnerDocument(node.Get()) != document || IsTracked(node.Get()))
             continue;
         Entry entry;
         entry.element = node;
         entry.control = Ask(state, node.Get());
-        if (interrupted()) {
-            Report(state, entry);   // the page or its window went while the host answered
+        if (interrupted())
+        {
+            Report(state, entry);  // the page or its window went while the host answered
             return;
         }
         m_entries.push_back(entry);
@@ -144,8 +151,9 @@ HWND WindowedElements::Ask(WindowState& state, Node* node)
 
 void WindowedElements::Place(Document& document)
 {
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        Entry entry = m_entries[i];   // a copy: moving a window runs that window's own code
+    for (size_t i = 0; i < m_entries.size(); ++i)
+    {
+        Entry entry = m_entries[i];  // a copy: moving a window runs that window's own code
         PlaceOne(document, entry);
         if (i < m_entries.size() && m_entries[i].element.Get() == entry.element.Get())
             m_entries[i] = entry;
@@ -158,7 +166,8 @@ void WindowedElements::PlaceOne(Document& document, Entry& entry)
     if (!control || !IsWindow(control))
         return;
     const Placement where = PlacementOf(document, m_page, entry.element.Get());
-    if (IsRectEmpty(&where.visible)) {
+    if (IsRectEmpty(&where.visible))
+    {
         Hide(control);
         return;
     }
@@ -166,13 +175,17 @@ void WindowedElements::PlaceOne(Document& document, Entry& entry)
     // The part outside the clip is cut away by a window region.
     RECT clip = where.visible;
     OffsetRect(&clip, -where.box.left, -where.box.top);
-    if (EqualRect(&where.visible, &where.box)) {
+    if (EqualRect(&where.visible, &where.box))
+    {
         if (entry.clipped && SetWindowRgn(control, nullptr, TRUE))
             entry.clipped = false;
-    } else if (!entry.clipped || !EqualRect(&clip, &entry.clip)) {
+    }
+    else if (!entry.clipped || !EqualRect(&clip, &entry.clip))
+    {
         Common::GdiObject<HRGN> region(CreateRectRgnIndirect(&clip));
-        if (region && SetWindowRgn(control, region.Get(), TRUE)) {
-            region.Detach();   // the window owns the region now
+        if (region && SetWindowRgn(control, region.Get(), TRUE))
+        {
+            region.Detach();  // the window owns the region now
             entry.clipped = true;
             entry.clip = clip;
         }
@@ -206,7 +219,7 @@ void WindowedElements::ReleaseAll(WindowState& state)
 void WindowedElements::Report(WindowState& state, const Entry& entry)
 {
     if (!entry.control)
-        return;   // an ordinary box: no window to report
+        return;  // an ordinary box: no window to report
     Hide(entry.control);
     if (entry.clipped && IsWindow(entry.control))
         SetWindowRgn(entry.control, nullptr, FALSE);
@@ -220,12 +233,14 @@ void WindowedElements::Report(WindowState& state, const Entry& entry)
 
 bool WindowedElements::IsTracked(const Node* node) const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(), [node](const Entry& entry) { return entry.element.Get() == node; });
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [node](const Entry& entry) { return entry.element.Get() == node; });
 }
 
 bool WindowedElements::IsUsed(HWND control) const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(), [control](const Entry& entry) { return entry.control == control; });
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [control](const Entry& entry) { return entry.control == control; });
 }
 
 }  // namespace win32

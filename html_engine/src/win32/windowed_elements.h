@@ -41,20 +41,20 @@ private:
     struct Entry
     {
         ElementRef element;
-        HWND control = nullptr;   // null: answered with none
-        bool clipped = false;     // a window region of ours is set
-        RECT clip{};              // that region, in the window's coordinates
+        HWND control = nullptr;  // null: answered with none
+        bool clipped = false;    // a window region of ours is set
+        RECT clip{};             // that region, in the window's coordinates
     };
 
     bool IsTracked(const Node* node) const;
     bool IsUsed(HWND control) const;
-    HWND Ask(WindowState& state, Node* node);   // the host's answer, when it is a window to use
+    HWND Ask(WindowState& state, Node* node);  // the host's answer, when it is a window to use
     void PlaceOne(Document& document, Entry& entry);
     void Report(WindowState& state, const Entry& entry);
 
     HWND m_page;
-    std::vector<Entry> m_entries;   // the elements asked for, in the order asked
-    unsigned m_releases = 0;        // counts ReleaseAll, so that an update in progress sees it
+    std::vector<Entry> m_entries;  // the elements asked for, in the order asked
+    unsigned m_releases = 0;       // counts ReleaseAll, so that an update in progress sees it
 };
 
 }  // namespace win32

@@ -19,7 +19,10 @@ std::string Page(const std::wstring& path)
     return ReadFileBytes(PagesFolder() + L"\\" + path);
 }
 
-const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* Bytes(const std::string& s)
+{
+    return reinterpret_cast<const uint8_t*>(s.data());
+}
 
 TEST(PageFonts, FamilyNamesReadFromTheFontFiles)
 {
@@ -31,9 +34,10 @@ TEST(PageFonts, FamilyNamesReadFromTheFontFiles)
     const Case cases[] = {
         {L"fonts\\segoeui.ttf", L"Carlito"},
         {L"fonts\\segoeuil.ttf", L"Open Sans Light"},
-        {L"images\\velk-logo.png", L""},   // not a font
+        {L"images\\velk-logo.png", L""},  // not a font
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const std::string bytes = Page(c.file);
         ASSERT_FALSE(bytes.empty()) << std::string(c.file, c.file + wcslen(c.file));
         EXPECT_EQ(std::wstring(c.family), FontFamilyName(Bytes(bytes), bytes.size()));
@@ -74,12 +78,12 @@ TEST(PageImages, PngDecodedByWicWithItsSprites)
     ASSERT_TRUE(image);
     EXPECT_EQ(21, image->Width());
     EXPECT_EQ(66, image->Height());
-    EXPECT_EQ(0u, image->Pixel(1, 1) >> 24);                        // normal: transparent corner
-    EXPECT_EQ(0xFF0072C6u, image->Pixel(1, 23));                     // hover state at -22: blue
-    EXPECT_FALSE(DecodedImage::Decode(Bytes(bytes), 20));           // cut short
+    EXPECT_EQ(0u, image->Pixel(1, 1) >> 24);               // normal: transparent corner
+    EXPECT_EQ(0xFF0072C6u, image->Pixel(1, 23));           // hover state at -22: blue
+    EXPECT_FALSE(DecodedImage::Decode(Bytes(bytes), 20));  // cut short
     EXPECT_FALSE(DecodedImage::Decode(nullptr, 0));
     const std::string font = Page(L"fonts\\segoeui.ttf");
-    EXPECT_FALSE(DecodedImage::Decode(Bytes(font), font.size()));   // not an image
+    EXPECT_FALSE(DecodedImage::Decode(Bytes(font), font.size()));  // not an image
 }
 
 TEST(EngineStartStop, IdempotentAndRestartable)
@@ -87,7 +91,8 @@ TEST(EngineStartStop, IdempotentAndRestartable)
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW info{};
     info.cbSize = sizeof(info);
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 2; ++round)
+    {
         EXPECT_TRUE(EngineStart(instance, TRUE));
         EXPECT_TRUE(EngineStart(instance, TRUE));
         EXPECT_TRUE(GetClassInfoExW(instance, L"HtmlEngine::DropDownList", &info));

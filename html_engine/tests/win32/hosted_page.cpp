@@ -96,7 +96,8 @@ void HostedPage::Create(const std::string& html, int width, int height, HWND par
     EngineSetNotificationCallback(m_window, &HostedPage::Notification, this);
     EngineAttachEventHandler(m_window, &HostedPage::ElementEvent, this, ENGINE_HANDLE_ALL);
     EngineLoadHtml(m_window, reinterpret_cast<const BYTE*>(html.data()), UINT(html.size()), L"/");
-    if (sizeToContent) {
+    if (sizeToContent)
+    {
         width = EngineMinContentWidth(m_window);
         height = EngineMinContentHeight(m_window, UINT(width));
     }
@@ -123,14 +124,17 @@ LRESULT CALLBACK HostedPage::WindowProc(HWND window, UINT message, WPARAM wParam
     const LRESULT result = EngineWindowProc(window, message, wParam, lParam, &handled);
     if (handled)
         return result;
-    if (message == WM_NCHITTEST) {
+    if (message == WM_NCHITTEST)
+    {
         // What a window strategy does: a press on a caption-area element drags the window.
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ScreenToClient(window, &at);
         HELEMENT element = nullptr, found = nullptr;
         LRESULT hit = HTCLIENT;
-        if (EngineElementAtPoint(window, at.x, at.y, &element) == ENGINE_OK && element) {
-            if (EngineMatchSelector(element, "[caption-area]", 1, &found) == ENGINE_OK && found) {
+        if (EngineElementAtPoint(window, at.x, at.y, &element) == ENGINE_OK && element)
+        {
+            if (EngineMatchSelector(element, "[caption-area]", 1, &found) == ENGINE_OK && found)
+            {
                 hit = HTCAPTION;
                 EngineElementRelease(found);
             }
@@ -163,7 +167,8 @@ BOOL CALLBACK HostedPage::ElementEvent(LPVOID tag, HELEMENT element, UINT group,
     if (page->onEvent)
         handled = page->onEvent(element, group, parameters);
     ReceivedEvent event{group, parameters ? *static_cast<UINT*>(parameters) : 0u, element, ElementId(element), 0};
-    if (group == ENGINE_HANDLE_BEHAVIOR_EVENT) {
+    if (group == ENGINE_HANDLE_BEHAVIOR_EVENT)
+    {
         auto* behaviour = static_cast<EngineBehaviorEventParams*>(parameters);
         event.value = int(int32_t(behaviour->data.data & 0xFFFFFFFFu));
     }
@@ -174,7 +179,8 @@ BOOL CALLBACK HostedPage::ElementEvent(LPVOID tag, HELEMENT element, UINT group,
 std::vector<ReceivedEvent> HostedPage::Behaviour(UINT command) const
 {
     std::vector<ReceivedEvent> out;
-    for (const ReceivedEvent& e : events) {
+    for (const ReceivedEvent& e : events)
+    {
         if (e.group == ENGINE_HANDLE_BEHAVIOR_EVENT && e.command == command)
             out.push_back(e);
     }
@@ -317,14 +323,16 @@ bool SaveBmp(const std::wstring& path, const std::vector<uint32_t>& pixels, int 
     file.bfSize = file.bfOffBits + DWORD(stride) * DWORD(height);
     info.biSize = sizeof(info);
     info.biWidth = width;
-    info.biHeight = height;   // bottom-up
+    info.biHeight = height;  // bottom-up
     info.biPlanes = 1;
     info.biBitCount = 24;
     info.biCompression = BI_RGB;
     std::string data(size_t(stride) * size_t(height), '\0');
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < height; ++y)
+    {
         char* row = &data[size_t(height - 1 - y) * size_t(stride)];
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < width; ++x)
+        {
             const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
             row[x * 3] = char(p & 0xFF);
             row[x * 3 + 1] = char((p >> 8) & 0xFF);

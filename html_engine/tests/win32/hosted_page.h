@@ -22,8 +22,8 @@ struct ReceivedEvent
     UINT group;
     UINT command;
     HELEMENT element;
-    std::string id;        // the element's id attribute, for reading tests
-    int value;             // behaviour events: the value the event carried (data field)
+    std::string id;  // the element's id attribute, for reading tests
+    int value;       // behaviour events: the value the event carried (data field)
 };
 
 class HostedPage
@@ -48,8 +48,8 @@ public:
     std::function<BOOL(HELEMENT, UINT group, void* parameters)> onEvent;
     std::vector<ReceivedEvent> Behaviour(UINT command) const;
 
-    HELEMENT Find(const char* selector);       // one reference, released by the page
-    RECT Rect(const char* selector);           // client coordinates
+    HELEMENT Find(const char* selector);  // one reference, released by the page
+    RECT Rect(const char* selector);      // client coordinates
     POINT Centre(const char* selector);
 
     // Posts the messages and dispatches them (and whatever they cause) before returning.

@@ -18,9 +18,9 @@ const uint32_t kBlue = 0x0072C6, kWhite = 0xFFFFFF, kGreyBorder = 0xABABAB;
 struct PageCase
 {
     const wchar_t* page;
-    int width, height;            // the window: the page's minimum content size
-    int logoLeft, logoTop;        // the logo's box, client coordinates
-    const char* buttons[2];       // grey buttons
+    int width, height;       // the window: the page's minimum content size
+    int logoLeft, logoTop;   // the logo's box, client coordinates
+    const char* buttons[2];  // grey buttons
 };
 
 const PageCase kPages[] = {
@@ -31,7 +31,8 @@ const PageCase kPages[] = {
 
 TEST(PageLook, BordersWhiteInsideLogoAndGreyButtons)
 {
-    for (const PageCase& c : kPages) {
+    for (const PageCase& c : kPages)
+    {
         SCOPED_TRACE(std::string(c.page, c.page + wcslen(c.page)));
         HostedPage page(c.page);
         int w = 0, h = 0;
@@ -40,14 +41,16 @@ TEST(PageLook, BordersWhiteInsideLogoAndGreyButtons)
         if (c.height)
             EXPECT_EQ(c.height, h);
         else
-            EXPECT_GE(h, 262);   // 260 minimum height and the border
+            EXPECT_GE(h, 262);  // 260 minimum height and the border
 
         // The 1px #0072c6 border on all four edges, white just inside it.
-        for (int x : {0, w / 2, w - 1}) {
+        for (int x : {0, w / 2, w - 1})
+        {
             EXPECT_EQ(kBlue, page.Pixel(pixels, x, 0)) << x;
             EXPECT_EQ(kBlue, page.Pixel(pixels, x, h - 1)) << x;
         }
-        for (int y : {0, h / 2, h - 1}) {
+        for (int y : {0, h / 2, h - 1})
+        {
             EXPECT_EQ(kBlue, page.Pixel(pixels, 0, y)) << y;
             EXPECT_EQ(kBlue, page.Pixel(pixels, w - 1, y)) << y;
         }
@@ -62,11 +65,12 @@ TEST(PageLook, BordersWhiteInsideLogoAndGreyButtons)
         EXPECT_EQ(kWhite, page.Pixel(pixels, c.logoLeft - 1, c.logoTop + 30));
         EXPECT_EQ(kWhite, page.Pixel(pixels, c.logoLeft + 4, c.logoTop + 2));
 
-        for (const char* button : c.buttons) {
+        for (const char* button : c.buttons)
+        {
             if (!button)
                 continue;
             const RECT r = page.Rect(button);
-            EXPECT_EQ(100, r.right - r.left) << button;   // 78 + 2 x 10 padding + 2 x 1 border
+            EXPECT_EQ(100, r.right - r.left) << button;  // 78 + 2 x 10 padding + 2 x 1 border
             EXPECT_EQ(26, r.bottom - r.top) << button;
             EXPECT_EQ(kGreyBorder, page.Pixel(pixels, r.left, r.top + 3)) << button;
             EXPECT_EQ(kGreyBorder, page.Pixel(pixels, r.right - 1, r.bottom - 3)) << button;
@@ -83,10 +87,10 @@ TEST(PageLook, CloseButtonShowsItsSpriteStates)
     EXPECT_EQ(882 - 1 - 7, r.right);
     EXPECT_EQ(1 + 7, r.top);
     auto pixels = page.Capture();
-    EXPECT_EQ(kWhite, page.Pixel(pixels, r.left + 1, r.top + 1));   // normal: transparent around the cross
+    EXPECT_EQ(kWhite, page.Pixel(pixels, r.left + 1, r.top + 1));  // normal: transparent around the cross
     page.MoveTo(page.Centre(".close-btn"));
     pixels = page.Capture();
-    EXPECT_EQ(kBlue, page.Pixel(pixels, r.left + 1, r.top + 1));    // hover: the blue square
+    EXPECT_EQ(kBlue, page.Pixel(pixels, r.left + 1, r.top + 1));  // hover: the blue square
 }
 
 // The columns of a button's face that hold caption ink: pixels at least half way from the face's
@@ -99,7 +103,10 @@ struct InkColumns
     int Width() const { return right - left + 1; }
 };
 
-int Luma(uint32_t p) { return (int((p >> 16) & 0xFF) * 3 + int((p >> 8) & 0xFF) * 6 + int(p & 0xFF)) / 10; }
+int Luma(uint32_t p)
+{
+    return (int((p >> 16) & 0xFF) * 3 + int((p >> 8) & 0xFF) * 6 + int(p & 0xFF)) / 10;
+}
 
 InkColumns FindInk(const HostedPage& page, const std::vector<uint32_t>& pixels, const RECT& face)
 {
@@ -110,11 +117,14 @@ InkColumns FindInk(const HostedPage& page, const std::vector<uint32_t>& pixels, 
             textLuma = std::min(textLuma, Luma(page.Pixel(pixels, x, y)));
     InkColumns ink;
     if (faceLuma - textLuma < 60)
-        return ink;   // no text
+        return ink;  // no text
     const int threshold = (faceLuma + textLuma) / 2;
-    for (int y = face.top; y < face.bottom; ++y) {
-        for (int x = face.left; x < face.right; ++x) {
-            if (Luma(page.Pixel(pixels, x, y)) <= threshold) {
+    for (int y = face.top; y < face.bottom; ++y)
+    {
+        for (int x = face.left; x < face.right; ++x)
+        {
+            if (Luma(page.Pixel(pixels, x, y)) <= threshold)
+            {
                 ink.left = std::min(ink.left, x);
                 ink.right = std::max(ink.right, x);
             }
@@ -129,7 +139,8 @@ int UncutCaptionWidth(const char* sheet, const char* caption)
 {
     const std::string html = std::string("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"") + sheet +
                              "\"><style>button.grey-button { width: 400px; }</style></head><body>"
-                             "<button class=\"grey-button\" id=\"wide\">" + caption + "</button></body></html>";
+                             "<button class=\"grey-button\" id=\"wide\">" +
+                             caption + "</button></body></html>";
     HostedPage page(html, 600, 120);
     const RECT r = page.Rect("#wide");
     const auto pixels = page.Capture();
@@ -155,7 +166,8 @@ TEST(PageLook, GreyButtonCaptionsFitTheirButtons)
         {L"popup-exit.htm", "styles/popup.css", "#no", "No"},
         {L"popup-common-error.htm", "styles/popup.css", "#close", "CLOSE"},
     };
-    for (const ButtonCase& c : cases) {
+    for (const ButtonCase& c : cases)
+    {
         SCOPED_TRACE(c.button);
         const int uncut = UncutCaptionWidth(c.sheet, c.caption);
         ASSERT_GT(uncut, 0);
@@ -164,7 +176,8 @@ TEST(PageLook, GreyButtonCaptionsFitTheirButtons)
         const RECT inside = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
         const POINT centre = page.Centre(c.button);
         const POINT away = {centre.x, r.bottom + 40};
-        for (const char* look : {"normal", "hover", "pressed"}) {
+        for (const char* look : {"normal", "hover", "pressed"})
+        {
             SCOPED_TRACE(look);
             if (std::string(look) == "hover")
                 page.MoveTo(centre);

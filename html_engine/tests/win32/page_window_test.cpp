@@ -15,7 +15,10 @@ const wchar_t kMainPage[] = L"removal-tool-dialog.htm";
 const wchar_t kExitPage[] = L"popup-exit.htm";
 const wchar_t kErrorPage[] = L"popup-common-error.htm";
 
-uint32_t Rgb(uint32_t rrggbb) { return rrggbb; }
+uint32_t Rgb(uint32_t rrggbb)
+{
+    return rrggbb;
+}
 
 int SelectValue(HostedPage& page, const char* selector)
 {
@@ -60,7 +63,8 @@ TEST(PageWindowButtons, ClickGivesExactlyOneCommandZeroForTheButton)
         {kExitPage, "#no", "no"},
         {kErrorPage, "#close", "close"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         HostedPage page(c.page);
         HELEMENT button = page.Find(c.selector);
         ASSERT_NE(nullptr, button) << c.selector;
@@ -109,8 +113,10 @@ TEST(PageWindowButtons, MouseEventsReachTheHandlerWithTheDeepestElement)
     page.Press(page.Centre(".logo"));
     page.Release(page.Centre(".logo"));
     bool down = false, up = false;
-    for (const ReceivedEvent& e : page.events) {
-        if (e.group == ENGINE_HANDLE_MOUSE && e.element == logo) {
+    for (const ReceivedEvent& e : page.events)
+    {
+        if (e.group == ENGINE_HANDLE_MOUSE && e.element == logo)
+        {
             down = down || e.command == ENGINE_MOUSE_DOWN;
             up = up || e.command == ENGINE_MOUSE_UP;
         }
@@ -181,7 +187,7 @@ TEST(PageWindowLook, HoverAndPressChangeTheButtonColours)
 {
     HostedPage page(kMainPage);
     const RECT r = page.Rect("#find-reference");
-    const int x = r.left + 3, y = r.top + 3;   // inside the border, away from the text
+    const int x = r.left + 3, y = r.top + 3;  // inside the border, away from the text
     auto pixels = page.Capture();
     EXPECT_EQ(Rgb(0xFFFFFF), page.Pixel(pixels, x, y));
     EXPECT_EQ(Rgb(0xABABAB), page.Pixel(pixels, r.left, r.top + 3));
@@ -215,7 +221,8 @@ TEST(PageWindowScroll, WheelAndThumbDragScrollTheResultsList)
     const RECT list = page.Rect(".remove-list");
     auto pixels = page.Capture();
     int thumbY = -1;
-    for (int y = list.top; y < list.bottom && thumbY < 0; ++y) {
+    for (int y = list.top; y < list.bottom && thumbY < 0; ++y)
+    {
         if (page.Pixel(pixels, list.right - 5, y) != Rgb(0xFFFFFF) &&
             page.Pixel(pixels, list.right - 5, y) != Rgb(0xECECEC))
             thumbY = y + 5;
@@ -240,9 +247,10 @@ TEST(PageWindowHitTest, NeverHandledMessagesAndCaptionDragInAChildWindow)
     ASSERT_NE(nullptr, parent);
     {
         HostedPage page(kMainPage, parent);
-        const UINT never[] = {WM_CREATE,    WM_CLOSE,         WM_SIZE,        WM_NCHITTEST, WM_NCCALCSIZE,
-                              WM_NCACTIVATE, WM_GETMINMAXINFO, WM_NCRBUTTONUP};
-        for (UINT message : never) {
+        const UINT never[] = {WM_CREATE,     WM_CLOSE,      WM_SIZE,          WM_NCHITTEST,
+                              WM_NCCALCSIZE, WM_NCACTIVATE, WM_GETMINMAXINFO, WM_NCRBUTTONUP};
+        for (UINT message : never)
+        {
             BOOL handled = TRUE;
             LPARAM lParam = 0;
             CREATESTRUCTW create{};
@@ -271,7 +279,8 @@ TEST(PageWindowHitTest, NeverHandledMessagesAndCaptionDragInAChildWindow)
         BOOL handled = FALSE;
         EngineWindowProc(page.Hwnd(), WM_PAINT, 0, 0, &handled);
         EXPECT_TRUE(handled);
-        for (UINT message : {UINT(WM_DESTROY), UINT(WM_NCDESTROY)}) {
+        for (UINT message : {UINT(WM_DESTROY), UINT(WM_NCDESTROY)})
+        {
             handled = TRUE;
             EngineWindowProc(page.Hwnd(), message, 0, 0, &handled);
             EXPECT_FALSE(handled) << "message 0x" << std::hex << message;
@@ -333,14 +342,16 @@ TEST(PageWindowThreads, TwoWindowsOnTwoThreadsWorkAtOnce)
 {
     size_t workerClicks = 0;
     std::thread worker([&] {
-        for (int round = 0; round < 5; ++round) {
+        for (int round = 0; round < 5; ++round)
+        {
             HostedPage page(kErrorPage);
             page.Click(page.Centre("#close"));
             workerClicks += page.Behaviour(ENGINE_BUTTON_CLICK).size();
         }
     });
     size_t mainClicks = 0;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 5; ++round)
+    {
         HostedPage page(kMainPage);
         page.Click(page.Centre("#find-reference"));
         mainClicks += page.Behaviour(ENGINE_BUTTON_CLICK).size();

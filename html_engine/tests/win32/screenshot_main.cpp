@@ -42,7 +42,8 @@ int wmain(int argc, wchar_t** argv)
             "<span>version</span> 7.0.1234.0</p><p>Files and folders found:</p>";
         for (int i = 0; i < 40; ++i)
             lines += "<p class=\"path\">C:\\Program Files\\Velk\\Velk PDF 7\\plugins\\a-rather-long-folder-name-"
-                     "to-show-the-ellipsis-at-the-end-of-the-line\\component-" + std::to_string(i) + ".dll</p>";
+                     "to-show-the-ellipsis-at-the-end-of-the-line\\component-" +
+                     std::to_string(i) + ".dll</p>";
         SetHtml(page, ".remove-list", lines, ENGINE_SIH_APPEND_AFTER_LAST);
         page.MoveTo(page.Centre("#find-reference"));
         ok &= Save(page, folder, L"removal-tool-dialog-results");
@@ -51,7 +52,8 @@ int wmain(int argc, wchar_t** argv)
         // The drop-down list open, the pointer on its second row: the screen under the window.
         HostedPage page(L"removal-tool-dialog.htm");
         page.Click(page.Centre("#product"));
-        if (HWND list = FindWindowW(L"HtmlEngine::DropDownList", nullptr)) {
+        if (HWND list = FindWindowW(L"HtmlEngine::DropDownList", nullptr))
+        {
             RECT rows;
             GetClientRect(list, &rows);
             PostMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(10, rows.bottom / 2));

@@ -75,7 +75,8 @@ const wchar_t* ControlClass()
     static const wchar_t name[] = L"WindowedElementsTestControl";
     WNDCLASSEXW info{};
     info.cbSize = sizeof(info);
-    if (!GetClassInfoExW(GetModuleHandleW(nullptr), name, &info)) {
+    if (!GetClassInfoExW(GetModuleHandleW(nullptr), name, &info))
+    {
         info.lpfnWndProc = &DefWindowProcW;
         info.hInstance = GetModuleHandleW(nullptr);
         info.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
@@ -94,14 +95,14 @@ struct Host
         UINT code;
         std::string id;
         HWND control;
-        RECT placed;   // 0xB02: where the window was at that moment, in the page's client coordinates
+        RECT placed;  // 0xB02: where the window was at that moment, in the page's client coordinates
         std::string names[2];
     };
 
     std::vector<Notice> notices;
     std::map<std::string, HWND> windows;
-    std::vector<std::string> none;     // ids answered with no window
-    std::vector<std::string> popups;   // ids answered with an owned pop-up window
+    std::vector<std::string> none;    // ids answered with no window
+    std::vector<std::string> popups;  // ids answered with an owned pop-up window
     std::function<void(EngineAttachBehaviorRecord*)> attach;
 
     ~Host()
@@ -119,15 +120,17 @@ struct Host
     LRESULT On(NMHDR* header)
     {
         Notice notice{header->code, {}, nullptr, {}, {}};
-        switch (header->code) {
+        switch (header->code)
+        {
         case ENGINE_CREATE_CONTROL: {
             auto* record = reinterpret_cast<EngineCreateControlRecord*>(header);
             notice.id = IdOf(record->element);
-            if (std::find(none.begin(), none.end(), notice.id) == none.end()) {
+            if (std::find(none.begin(), none.end(), notice.id) == none.end())
+            {
                 const bool popup = std::find(popups.begin(), popups.end(), notice.id) != popups.end();
-                HWND made = CreateWindowExW(popup ? WS_EX_TOOLWINDOW : 0, ControlClass(), L"",
-                                            popup ? WS_POPUP : WS_CHILD, 0, 0, 5, 5, record->parent,
-                                            nullptr, GetModuleHandleW(nullptr), nullptr);
+                HWND made =
+                    CreateWindowExW(popup ? WS_EX_TOOLWINDOW : 0, ControlClass(), L"", popup ? WS_POPUP : WS_CHILD, 0,
+                                    0, 5, 5, record->parent, nullptr, GetModuleHandleW(nullptr), nullptr);
                 windows[notice.id] = made;
                 record->control = made;
             }
@@ -213,7 +216,7 @@ TEST(WindowedElements, EachIsAskedOnceAndItsWindowPlacedBeforeTheReport)
 
     // In document order: the question, then the report once the window sits on the element's box; the
     // page's loaded report comes last, once.
-    const std::vector<UINT> expected = {ENGINE_DOCUMENT_COMPLETE, ENGINE_CREATE_CONTROL, ENGINE_CONTROL_CREATED,
+    const std::vector<UINT> expected = {ENGINE_DOCUMENT_COMPLETE, ENGINE_CREATE_CONTROL,  ENGINE_CONTROL_CREATED,
                                         ENGINE_CREATE_CONTROL,    ENGINE_CONTROL_CREATED, ENGINE_CREATE_CONTROL,
                                         ENGINE_CONTROL_CREATED,   ENGINE_DOCUMENT_LOADED};
     EXPECT_EQ(expected, host.Codes());
@@ -265,7 +268,7 @@ TEST(WindowedElements, TheWindowFollowsRelayoutScrollingAndMovesOfThePage)
     page.Wheel(inList, -1);
     ExpectPlacedOn(page, w2, "#w2");
     ASSERT_TRUE(RegionBox(w2, &region));
-    EXPECT_EQ(40, region.top);      // the window starts 40 pixels above the list's top
+    EXPECT_EQ(40, region.top);  // the window starts 40 pixels above the list's top
     EXPECT_EQ(60, region.bottom);
     page.Wheel(inList, -2);
     EXPECT_FALSE(Shown(w2));
@@ -275,7 +278,7 @@ TEST(WindowedElements, TheWindowFollowsRelayoutScrollingAndMovesOfThePage)
     // Moving the page window: a pop-up window follows the element on the screen too.
     SetWindowPos(page.Hwnd(), nullptr, 130, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     HostedPage::Pump();
-    ASSERT_EQ(GetDesktopWindow(), GetAncestor(w3, GA_PARENT));   // not a child window
+    ASSERT_EQ(GetDesktopWindow(), GetAncestor(w3, GA_PARENT));  // not a child window
     ExpectPlacedOn(page, w3, "#w3");
     ExpectPlacedOn(page, w1, "#w1");
 }
@@ -296,7 +299,8 @@ TEST(WindowedElements, HiddenWhileNotRenderedAndShownAgain)
                           {"#w1", "visibility", L"hidden"},
                           {"#holder", "display", L"none"},
                           {"#holder", "visibility", L"collapse"}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(std::string(c.selector) + " " + c.property);
         SetStyle(page, c.selector, c.property, c.hidden);
         EXPECT_FALSE(Shown(w1));
@@ -328,15 +332,16 @@ TEST(WindowedElements, DestroyReportedWhenTheElementLeavesThePageIsReplacedOrThe
         ASSERT_EQ(1u, destroyed.size());
         EXPECT_EQ("w1", destroyed[0].id);
         EXPECT_EQ(w1, destroyed[0].control);
-        EXPECT_EQ(0, destroyed[0].placed.left);   // hidden before the report
+        EXPECT_EQ(0, destroyed[0].placed.left);  // hidden before the report
         ASSERT_EQ(ENGINE_OK, EngineInsertElement(widget, holder, 0x7FFFFFFF));
         HostedPage::Pump();
         EXPECT_EQ(4u, host.Of(ENGINE_CREATE_CONTROL).size());
         ExpectPlacedOn(page, host.windows["w1"], "#w1");
 
         // A new page: every window of the old one is reported, the new page's widget is asked for.
-        const std::string next = "<html><body><widget id=\"n1\" style=\"display:block;width:30px;height:20px\"></widget>"
-                                 "</body></html>";
+        const std::string next =
+            "<html><body><widget id=\"n1\" style=\"display:block;width:30px;height:20px\"></widget>"
+            "</body></html>";
         host.notices.clear();
         ASSERT_TRUE(EngineLoadHtml(page.Hwnd(), reinterpret_cast<const BYTE*>(next.data()), UINT(next.size()), L"/"));
         HostedPage::Pump();
@@ -384,17 +389,16 @@ TEST(WindowedElements, AnElementAnsweredWithNoWindowStaysAnOrdinaryBox)
 // Host behaviours
 // ---------------------------------------------------------------------------------------------
 
-const char kBehaviourPage[] =
-    "<html><head><style>"
-    "body { margin: 0; padding: 10px; }"
-    ".card { behavior: test-card; width: 200px; height: 80px; }"
-    ".plain { behavior: test-plain; }"
-    ".pressable { behavior: button; }"
-    "#go { width: 80px; height: 30px; }"
-    "</style></head><body>"
-    "<div id=\"card\" class=\"card\"><button id=\"go\">Go</button></div>"
-    "<div id=\"other\" class=\"pressable\">also a button</div>"
-    "</body></html>";
+const char kBehaviourPage[] = "<html><head><style>"
+                              "body { margin: 0; padding: 10px; }"
+                              ".card { behavior: test-card; width: 200px; height: 80px; }"
+                              ".plain { behavior: test-plain; }"
+                              ".pressable { behavior: button; }"
+                              "#go { width: 80px; height: 30px; }"
+                              "</style></head><body>"
+                              "<div id=\"card\" class=\"card\"><button id=\"go\">Go</button></div>"
+                              "<div id=\"other\" class=\"pressable\">also a button</div>"
+                              "</body></html>";
 
 struct Behaviour
 {
@@ -489,7 +493,7 @@ TEST(HostBehaviours, AChangedBehaviourIsReportedAfterTheOldHandlerIsDetached)
     EXPECT_EQ("test-card", changed[0].names[0]);
     EXPECT_EQ("test-plain", changed[0].names[1]);
     EXPECT_EQ((std::vector<UINT>{ENGINE_BEHAVIOR_CHANGED, ENGINE_ATTACH_BEHAVIOR}), host.Codes());
-    ASSERT_EQ(2u, card.calls.size());   // detached from the old, attached to the new
+    ASSERT_EQ(2u, card.calls.size());  // detached from the old, attached to the new
     EXPECT_EQ(0u, card.calls[0].command);
     EXPECT_EQ(1u, card.calls[1].command);
 
