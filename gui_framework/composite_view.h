@@ -5,8 +5,7 @@
 
 #include "gui_framework/view.h"
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 struct ICompositeView
 {

@@ -10,7 +10,10 @@ namespace GuiFramework {
 
 namespace {
 
-bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
+bool IsSeparator(wchar_t c)
+{
+    return c == L'/' || c == L'\\';
+}
 
 // The root and the name joined (a separator only between a non-empty root and a name that does not start
 // with one), then normalised: "." dropped, "x/.." pairs removed, forward slashes.
@@ -39,15 +42,17 @@ std::wstring Generic(const std::filesystem::path& path)
 // empty root stands for the current folder: the path must then be relative and not climb out of it.
 bool IsInside(const std::filesystem::path& path, const std::wstring& root)
 {
-    if (root.empty()) {
+    if (root.empty())
+    {
         if (path.has_root_name() || path.has_root_directory())
             return false;
         return path.empty() || *path.begin() != L"..";
     }
     const std::filesystem::path rootPath = std::filesystem::path(root).lexically_normal();
     auto p = path.begin();
-    for (auto r = rootPath.begin(); r != rootPath.end(); ++r) {
-        if (r->empty())   // the trailing "" of a root that ends with a separator
+    for (auto r = rootPath.begin(); r != rootPath.end(); ++r)
+    {
+        if (r->empty())  // the trailing "" of a root that ends with a separator
             continue;
         if (p == path.end() || _wcsicmp(p->c_str(), r->c_str()) != 0)
             return false;
@@ -69,18 +74,20 @@ void FileSystemItem::Unmap()
 bool FileSystemItem::Map(const std::wstring& path)
 {
     Unmap();
-    m_file.Reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    m_file.Reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                             nullptr));
     LARGE_INTEGER size = {};
     if (!m_file || !GetFileSizeEx(m_file.Get(), &size) || size.QuadPart <= 0 ||
-        size.QuadPart > std::numeric_limits<uint32_t>::max()) {
+        size.QuadPart > std::numeric_limits<uint32_t>::max())
+    {
         Unmap();
         return false;
     }
     m_mapping.Reset(CreateFileMappingW(m_file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
     if (m_mapping)
         m_view.Reset(MapViewOfFile(m_mapping.Get(), FILE_MAP_READ, 0, 0, 0));
-    if (!m_view) {
+    if (!m_view)
+    {
         Unmap();
         return false;
     }
@@ -95,12 +102,15 @@ void FileSystemStorage::SetRoot(const std::wstring& path)
 
 std::wstring FileSystemStorage::ResolvePath(const std::wstring& name) const
 {
-    try {
+    try
+    {
         const std::filesystem::path path = JoinNormalised(m_root, name);
         if (!IsInside(path, m_root))
             return std::wstring();
         return Generic(path);
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&)
+    {
         return std::wstring();
     }
 }

@@ -47,7 +47,7 @@ public:
     std::wstring ResolvePath(const std::wstring& name) const;
 
 private:
-    std::wstring m_root;   // normalised, generic form
+    std::wstring m_root;  // normalised, generic form
 };
 
 }  // namespace GuiFramework

@@ -31,7 +31,8 @@ int HtmlGuiLoop::Run()
     if (pendingWork)
         PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
 
-    for (;;) {
+    for (;;)
+    {
         const BOOL fetched = GetMessageW(&message, nullptr, 0, 0);
         if (fetched == 0 || fetched == -1)
             break;

@@ -61,7 +61,7 @@ private:
     std::recursive_mutex m_countLock;
     std::deque<LoopTaskPtr> m_tasks;
     std::recursive_mutex m_taskLock;
-    std::atomic<DWORD> m_loopThread{0};   // the thread running Run, 0 while none does
+    std::atomic<DWORD> m_loopThread{0};  // the thread running Run, 0 while none does
 };
 
 }  // namespace GuiFramework

@@ -4,10 +4,8 @@
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
 
-namespace GuiFramework
-{
-namespace
-{
+namespace GuiFramework {
+namespace {
 const LONG_PTR kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 }  // namespace
 
@@ -43,7 +41,7 @@ void HtmlCompositeView::AddView(int holderNumber, boost::shared_ptr<IView> child
     jquery::attr(widget, "guid", L"uuid-" + std::wstring(identifier.begin(), identifier.end()));
     ElementList placeholders = select(PlaceholderSelector(holderNumber));
     jquery::append_to(widget, placeholders);
-    jquery::hide(widget);   // an added child starts hidden
+    jquery::hide(widget);  // an added child starts hidden
 }
 
 void HtmlCompositeView::ShowView(boost::shared_ptr<IView> child)
@@ -78,7 +76,7 @@ void HtmlCompositeView::RemoveView(boost::shared_ptr<IView> child)
         return;
     const std::string selector = SelectorOf(child);
     if (selector.empty())
-        return;   // never added: nothing of it is in the page
+        return;  // never added: nothing of it is in the page
     HideView(child);
     ElementList widgets = select(selector);
     jquery::remove(widgets);
@@ -134,7 +132,7 @@ void HtmlCompositeView::SetWidgetVisibility(const boost::shared_ptr<IView>& chil
 {
     const std::string selector = SelectorOf(child);
     if (selector.empty())
-        return;   // a child never added has no widget
+        return;  // a child never added has no widget
     ElementList widgets = select(selector);
     for (const htmlayout::dom::element& widget : widgets)
         SetElementStyle(widget, "visibility", visibility);

@@ -13,8 +13,7 @@
 #include "gui_framework/composite_view.h"
 #include "gui_framework/html_view.h"
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 class HtmlCompositeView : public HtmlView, public ICompositeView
 {

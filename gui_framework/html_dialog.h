@@ -13,8 +13,7 @@
 
 #include <memory>
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 template <class View, class Presenter>
 class HtmlDialog final : private boost::noncopyable

@@ -5,12 +5,10 @@
 
 #include <cstring>
 
-namespace GuiFramework
-{
-namespace
-{
+namespace GuiFramework {
+namespace {
 
-const DWORD HostedViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;   // 0x56000000
+const DWORD HostedViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;  // 0x56000000
 
 // A dialog template without items, font, menu, class or title, at position and size 0.
 struct DialogTemplate
@@ -20,7 +18,7 @@ struct DialogTemplate
         DLGTEMPLATE header = {};
         header.style = style;
         header.dwExtendedStyle = extendedStyle;
-        std::memcpy(words, &header, sizeof(header));   // the three words after it stay 0
+        std::memcpy(words, &header, sizeof(header));  // the three words after it stay 0
     }
 
     const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(words); }
@@ -69,7 +67,7 @@ INT_PTR CALLBACK HtmlDialogImpl::DialogProc(HWND dialog, UINT message, WPARAM wP
     {
         self = reinterpret_cast<HtmlDialogImpl*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
         if (!self)
-            return FALSE;   // before WM_INITDIALOG the dialog manager does the default processing
+            return FALSE;  // before WM_INITDIALOG the dialog manager does the default processing
     }
     try
     {

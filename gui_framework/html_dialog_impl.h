@@ -9,8 +9,7 @@
 
 #include <boost/shared_ptr.hpp>
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 class HtmlView;
 
@@ -34,7 +33,7 @@ struct HtmlDialogImpl final
 
     DWORD m_style;
     DWORD m_extendedStyle;
-    HWND m_dialog = nullptr;   // set on WM_INITDIALOG
+    HWND m_dialog = nullptr;  // set on WM_INITDIALOG
     boost::shared_ptr<HtmlView> m_parent;
     boost::shared_ptr<HtmlView> m_view;
 };

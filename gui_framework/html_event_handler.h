@@ -31,8 +31,7 @@ protected:
     ~HtmlEventHandler() = default;
 };
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 const UINT kScriptCallMethodId = 0xFF;
 
@@ -43,8 +42,7 @@ BOOL DispatchElementEvent(HtmlEventHandler<View>& handler, HELEMENT element, UIN
 {
     switch (group)
     {
-    case ENGINE_HANDLE_INITIALIZATION:
-    {
+    case ENGINE_HANDLE_INITIALIZATION: {
         UINT command = static_cast<EngineInitializationParams*>(parameters)->cmd;
         if (command == 0)
             handler.OnDetached(element);
@@ -71,8 +69,7 @@ BOOL DispatchElementEvent(HtmlEventHandler<View>& handler, HELEMENT element, UIN
         return handler.OnDataArrived(element, static_cast<EngineDataArrivedParams*>(parameters));
     case ENGINE_HANDLE_BEHAVIOR_EVENT:
         return handler.OnBehaviorEvent(element, static_cast<EngineBehaviorEventParams*>(parameters));
-    case ENGINE_HANDLE_METHOD_CALL:
-    {
+    case ENGINE_HANDLE_METHOD_CALL: {
         EngineMethodParams* method = static_cast<EngineMethodParams*>(parameters);
         if (method->methodId == kScriptCallMethodId)
             return handler.OnScriptCall(element, reinterpret_cast<EngineScriptCallParams*>(method));

@@ -3,10 +3,8 @@
 #include "gui_framework/html_view.h"
 #include "gui_framework/jquery/byte_buffer.h"
 
-namespace GuiFramework
-{
-namespace
-{
+namespace GuiFramework {
+namespace {
 
 const char TokenAttribute[] = "token";
 

@@ -11,8 +11,7 @@
 #include "gui_framework/jquery/element.h"
 #include "gui_framework/localization_interfaces.h"
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 class HtmlLocalizer : public IHtmlLocalizer
 {

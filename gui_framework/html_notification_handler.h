@@ -51,8 +51,7 @@ public:
     // The element procedure of a behaviour's handler: dispatches like the view's own.
     static BOOL CALLBACK ElementProc(LPVOID tag, HELEMENT element, UINT group, LPVOID parameters)
     {
-        return GuiFramework::GuardedElementEvent(static_cast<HtmlEventHandler<View>*>(tag), element, group,
-                                                 parameters);
+        return GuiFramework::GuardedElementEvent(static_cast<HtmlEventHandler<View>*>(tag), element, group, parameters);
     }
 
 private:
@@ -97,8 +96,7 @@ protected:
     ~HtmlNotificationHandler() = default;
 };
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 const UINT kNotificationB09 = 0xB09;
 const UINT kNotificationB0F = 0xB0F;

@@ -6,14 +6,12 @@
 #include <boost/bind/bind.hpp>
 #include <boost/format.hpp>
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 const wchar_t* const HtmlView::kClassName = L"GuiFramework::HtmlView";
 const wchar_t* const HtmlView::kInitialTitle = L"HtmlViewTitle";
 
-namespace
-{
+namespace {
 const DWORD kViewStyle =
     WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 // What the engine is told in place of WM_CREATE's wParam.
@@ -43,15 +41,14 @@ std::wstring EscapeStrayPercents(const std::wstring& text)
         }
         else
         {
-            escaped += L"%%";   // begins no directive: stays a percent sign
+            escaped += L"%%";  // begins no directive: stays a percent sign
         }
     }
     return escaped;
 }
 }  // namespace
 
-HtmlView::HtmlView(const std::wstring& pageName, const ViewParams& params)
-    : m_params(params), m_pageName(pageName)
+HtmlView::HtmlView(const std::wstring& pageName, const ViewParams& params) : m_params(params), m_pageName(pageName)
 {
     Init();
 }
@@ -62,7 +59,7 @@ HtmlView::~HtmlView()
     if (!m_window)
         return;
     if (GetWindowThreadProcessId(m_window, nullptr) == GetCurrentThreadId())
-        DestroyWindow(m_window);   // WM_DESTROY counts the view out and clears the handle
+        DestroyWindow(m_window);  // WM_DESTROY counts the view out and clears the handle
     else
         LeaveWindow();
 }
@@ -149,13 +146,13 @@ void HtmlView::RegisterWindowClass()
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
     windowClass.lpszClassName = kClassName;
     windowClass.hIconSm = m_params.smallIcon;
-    RegisterClassExW(&windowClass);   // a failure shows as the window creation failing
+    RegisterClassExW(&windowClass);  // a failure shows as the window creation failing
 }
 
 void HtmlView::CreateView()
 {
-    HWND window = CreateWindowExW(0, kClassName, kInitialTitle, kViewStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
-                                  nullptr, nullptr, m_params.instance, this);
+    HWND window = CreateWindowExW(0, kClassName, kInitialTitle, kViewStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
+                                  nullptr, m_params.instance, this);
     if (!window)
         throw std::runtime_error("CreateWindow fail");
     m_window = window;
@@ -219,10 +216,10 @@ LRESULT CALLBACK HtmlView::WindowProc(HWND window, UINT message, WPARAM wParam, 
     {
         view = reinterpret_cast<HtmlView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (message == WM_NCDESTROY)
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);   // the last message: no view behind it any more
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);  // the last message: no view behind it any more
     }
     if (!view)
-        return LeftWindowProc(window, message, wParam, lParam);   // before WM_CREATE, or the view has gone
+        return LeftWindowProc(window, message, wParam, lParam);  // before WM_CREATE, or the view has gone
     return view->HandleMessage(message, wParam, lParam);
 }
 
@@ -230,7 +227,7 @@ LRESULT HtmlView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND window = m_window;
     if (!window)
-        return 0;   // after WM_DESTROY
+        return 0;  // after WM_DESTROY
     LRESULT result = 0;
     try
     {
@@ -238,7 +235,7 @@ LRESULT HtmlView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     catch (...)
     {
-        result = 0;   // an exception ends this message only
+        result = 0;  // an exception ends this message only
     }
     // The loop's bookkeeping happens whichever stage ended the message.
     if (message == WM_CREATE)
@@ -283,7 +280,7 @@ LRESULT HtmlView::OwnHandling(HWND window, UINT message, WPARAM wParam, LPARAM l
     {
     case WM_CREATE:
     case WM_DESTROY:
-        return 0;   // the loop's count: see HandleMessage
+        return 0;  // the loop's count: see HandleMessage
     case WM_SIZE:
         OnResize(wParam);
         return 0;
@@ -291,10 +288,10 @@ LRESULT HtmlView::OwnHandling(HWND window, UINT message, WPARAM wParam, LPARAM l
         DestroyWindow(window);
         return 0;
     case WM_ERASEBKGND:
-        return 1;   // the engine paints the whole window
+        return 1;  // the engine paints the whole window
     case WM_NCCALCSIZE:
     case WM_NCPAINT:
-        return 0;   // no frame: the client area is the whole window
+        return 0;  // no frame: the client area is the whole window
     case WM_NCACTIVATE:
         return wParam == 0 ? 1 : 0;
     default:

@@ -26,8 +26,7 @@
 #include "gui_framework/view.h"
 #include "gui_framework/view_params.h"
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 class HtmlView : public IView,
                  public HtmlEventHandler<HtmlView>,
@@ -121,7 +120,7 @@ private:
     boost::signals2::connection m_localeConnection;
     boost::signals2::signal<void()> m_documentComplete;
     boost::signals2::signal<void()> m_documentLoaded;
-    bool m_counted = false;   // counted into the loop by WM_CREATE and not yet out again
+    bool m_counted = false;  // counted into the loop by WM_CREATE and not yet out again
 };
 
 // The window's place: half the difference between the work area's size and the window's, measured from

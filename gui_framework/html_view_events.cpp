@@ -3,8 +3,7 @@
 // storage, the document reports).
 #include "gui_framework/html_view.h"
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 BOOL CALLBACK HtmlView::ElementEventProc(LPVOID tag, HELEMENT element, UINT group, LPVOID parameters)
 {

@@ -10,8 +10,7 @@
 
 #include "html_engine/engine.h"
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 HtmlViewHolder::~HtmlViewHolder()
 {

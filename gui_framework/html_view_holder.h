@@ -11,8 +11,7 @@
 
 #include <string>
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 class HtmlViewHolder : public BaseViewHolder, private boost::noncopyable
 {
@@ -37,7 +36,7 @@ public:
 
 private:
     boost::shared_ptr<IGuiLoop> m_loop;
-    HINSTANCE m_engineInstance = nullptr;   // the instance the engine was started for
+    HINSTANCE m_engineInstance = nullptr;  // the instance the engine was started for
     bool m_engineStarted = false;
 };
 

@@ -2,13 +2,12 @@
 // own handling, every mouse event of the page, and attaches it to its window.
 #pragma once
 
-#include <windows.h>
 #include <cstdint>
+#include <windows.h>
 
 #include "html_engine/engine.h"
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 struct IHtmlViewStrategy
 {

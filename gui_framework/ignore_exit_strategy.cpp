@@ -1,7 +1,6 @@
 #include "gui_framework/ignore_exit_strategy.h"
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 LRESULT IgnoreExitStrategy::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM, int* handled)
 {

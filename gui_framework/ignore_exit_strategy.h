@@ -4,8 +4,7 @@
 
 #include "gui_framework/html_view_strategy.h"
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 class IgnoreExitStrategy : public HtmlViewStrategyDummy
 {

@@ -5,8 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 std::locale Locale::GetStdLocale()
 {

@@ -5,15 +5,14 @@
 
 #include "gui_framework/localization_interfaces.h"
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 struct LocaleInfo
 {
     LocaleId id = 0;
-    std::wstring stringId;     // short code, also the element name of its texts in "string.xml"
-    std::wstring name;         // display name
-    std::wstring localeName;   // run-time library locale name
+    std::wstring stringId;    // short code, also the element name of its texts in "string.xml"
+    std::wstring name;        // display name
+    std::wstring localeName;  // run-time library locale name
     int32_t pluralCount = 0;
     bool disabled = false;
 };

@@ -14,8 +14,7 @@
 #include "gui_framework/storage.h"
 #include "html_engine/engine.h"
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 class HtmlView;
 

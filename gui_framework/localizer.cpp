@@ -5,10 +5,8 @@
 #include "gui_framework/token_key.h"
 #include "gui_framework/xml_document.h"
 
-namespace GuiFramework
-{
-namespace
-{
+namespace GuiFramework {
+namespace {
 
 const wchar_t LocalesFile[] = L"localization.xml";
 const wchar_t StringsFile[] = L"string.xml";
@@ -173,7 +171,7 @@ void Localizer::LoadStrings()
         if (!token)
             continue;
         const uint32_t key = TokenKey(token->ChildValue());
-        std::set<PluralIndex> seen;   // the first element of a name counts
+        std::set<PluralIndex> seen;  // the first element of a name counts
         for (const XmlNode& child : entry.children)
         {
             PluralIndex form = 0;

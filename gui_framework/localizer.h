@@ -19,8 +19,7 @@
 #include <map>
 #include <set>
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 class Localizer : public ILocalizer, private boost::noncopyable
 {

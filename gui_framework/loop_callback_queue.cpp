@@ -10,11 +10,15 @@ LoopCallbackQueue& LoopCallbackQueue::Instance()
     return queue;
 }
 
-LoopCallbackQueue::LoopCallbackQueue() { InitializeCriticalSection(&m_lock); }
+LoopCallbackQueue::LoopCallbackQueue()
+{
+    InitializeCriticalSection(&m_lock);
+}
 
 LoopCallbackQueue::~LoopCallbackQueue()
 {
-    while (m_head) {
+    while (m_head)
+    {
         LoopCallback* entry = m_head;
         m_head = entry->next;
         delete entry;
@@ -37,7 +41,8 @@ void LoopCallbackQueue::Push(LoopCallback* entry)
 void LoopCallbackQueue::Drain()
 {
     EnterCriticalSection(&m_lock);
-    while (LoopCallback* entry = m_head) {
+    while (LoopCallback* entry = m_head)
+    {
         m_head = entry->next;
         if (!m_head)
             m_tail = nullptr;

@@ -1,9 +1,7 @@
 #include "gui_framework/move_window_strategy.h"
 
-namespace GuiFramework
-{
-namespace
-{
+namespace GuiFramework {
+namespace {
 
 // Gives back the one reference the engine hands over with an out handle.
 class AdoptedElement
@@ -34,8 +32,7 @@ bool IsCaptionElement(HELEMENT element)
 
 }  // namespace
 
-LRESULT HtmlMoveWindowStrategy2::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                           int* handled)
+LRESULT HtmlMoveWindowStrategy2::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int* handled)
 {
     if (message == WM_NCHITTEST)
         return HitTest(window, lParam, handled);
@@ -58,14 +55,14 @@ LRESULT HtmlMoveWindowStrategy2::HitTest(HWND window, LPARAM lParam, int* handle
 
 void HtmlMoveWindowStrategy2::ShowSystemMenu(HWND window, LPARAM lParam)
 {
-    POINT point = PointFromLParam(lParam);   // screen coordinates, as the menu wants them
+    POINT point = PointFromLParam(lParam);  // screen coordinates, as the menu wants them
     HMENU menu = GetSystemMenu(window, FALSE);
     EnableMenuItem(menu, SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
     EnableMenuItem(menu, SC_MAXIMIZE, MF_BYCOMMAND | MF_GRAYED);
     EnableMenuItem(menu, SC_MINIMIZE, MF_BYCOMMAND | MF_ENABLED);
     EnableMenuItem(menu, SC_RESTORE, MF_BYCOMMAND | MF_GRAYED);
-    UINT command = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
-                                                    point.x, point.y, 0, window, nullptr));
+    UINT command = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, 0, window, nullptr));
     if (command != 0)
         SendMessageW(window, WM_SYSCOMMAND, command, 0);
 }

@@ -5,8 +5,7 @@
 
 #include "gui_framework/html_view_strategy.h"
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 class HtmlMoveWindowStrategy2 : public HtmlViewStrategyDummy
 {

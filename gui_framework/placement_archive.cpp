@@ -2,15 +2,13 @@
 
 #include <cstring>
 
-namespace GuiFramework
-{
-namespace
-{
+namespace GuiFramework {
+namespace {
 
 const char Signature[] = "serialization::archive";
 const uint32_t SignatureLength = sizeof(Signature) - 1;
 const uint16_t LibraryVersion = 8;
-const uint8_t NativeSizes[] = {4, 4, 4, 8};   // int, long, float, double of the Windows compilers
+const uint8_t NativeSizes[] = {4, 4, 4, 8};  // int, long, float, double of the Windows compilers
 const uint32_t ClassVersion = 0;
 
 class ByteWriter
@@ -87,7 +85,7 @@ private:
 
 void WriteClassInfo(ByteWriter& out)
 {
-    out.U8(0);   // not tracked
+    out.U8(0);  // not tracked
     out.U32(ClassVersion);
 }
 
@@ -130,8 +128,8 @@ std::vector<uint8_t> WritePlacementArchive(const WindowPlacementRecord& record)
     out.U16(LibraryVersion);
     out.Bytes(NativeSizes, sizeof(NativeSizes));
     out.U32(1);
-    WriteClassInfo(out);   // the placement record
-    WriteClassInfo(out);   // its rectangle
+    WriteClassInfo(out);  // the placement record
+    WriteClassInfo(out);  // its rectangle
     out.I32(record.normalPosition.left);
     out.I32(record.normalPosition.top);
     out.I32(record.normalPosition.right);

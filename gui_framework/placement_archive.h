@@ -23,8 +23,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 // Where a window was: its normal position in workspace coordinates (relative to the work area's top-left
 // corner, as GetWindowPlacement gives it) and whether it was maximized.

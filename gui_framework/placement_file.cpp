@@ -6,10 +6,8 @@
 
 #include "common/win_handles.h"
 
-namespace GuiFramework
-{
-namespace
-{
+namespace GuiFramework {
+namespace {
 
 // The folder part of a path ("." for a bare file name).
 std::wstring FolderOf(const std::wstring& path)
@@ -49,8 +47,8 @@ bool SavePlacementFile(const std::wstring& path, const WindowPlacementRecord& re
 
 bool LoadPlacementFile(const std::wstring& path, WindowPlacementRecord& record)
 {
-    const Common::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const Common::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid())
         return false;
     // The archive is 63 bytes; whatever follows it is not read.

@@ -5,8 +5,7 @@
 
 #include <string>
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 // Writes the archive to a new file in the same folder and then moves it over the old file, so that a
 // failed write leaves the old file (or none) as it was. False when the file could not be replaced.

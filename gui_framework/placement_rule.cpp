@@ -2,10 +2,8 @@
 
 #include <cstdint>
 
-namespace GuiFramework
-{
-namespace
-{
+namespace GuiFramework {
+namespace {
 
 bool SpanFits(int64_t span, int64_t minimum, int64_t maximum)
 {

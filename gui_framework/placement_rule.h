@@ -4,8 +4,7 @@
 
 #include <windows.h>
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 // The saved position is kept when its width lies between the page's minimum width and W, its height
 // between the minimum height and H, and it overlaps the work area; it is then moved, unchanged in size,

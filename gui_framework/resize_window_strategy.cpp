@@ -1,11 +1,9 @@
 #include "gui_framework/resize_window_strategy.h"
 
-namespace GuiFramework
-{
-namespace
-{
+namespace GuiFramework {
+namespace {
 const int kBorderBand = 3;
-}
+}  // namespace
 
 LRESULT HtmlResizeWindowStrategy2::OnMessage(HWND window, UINT message, WPARAM, LPARAM lParam, int* handled)
 {

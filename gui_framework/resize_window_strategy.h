@@ -6,8 +6,7 @@
 
 #include "gui_framework/html_view_strategy.h"
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 class HtmlResizeWindowStrategy2 : public IHtmlViewStrategy, private boost::noncopyable
 {

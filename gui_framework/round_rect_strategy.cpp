@@ -2,10 +2,8 @@
 
 #include "common/win_handles.h"
 
-namespace GuiFramework
-{
-namespace
-{
+namespace GuiFramework {
+namespace {
 
 typedef Common::GdiObject<HRGN> Region;
 
@@ -56,7 +54,7 @@ bool HtmlWindowRoundRectStrategy::SetRegion(HWND window, int width, int height)
         m_regionSize = previous;
         return false;
     }
-    outline.Detach();   // the system owns it now
+    outline.Detach();  // the system owns it now
     return true;
 }
 

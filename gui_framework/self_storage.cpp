@@ -5,12 +5,10 @@
 namespace GuiFramework {
 
 namespace {
-const WORD kHtmlResourceType = 23;   // RT_HTML
-}
+const WORD kHtmlResourceType = 23;  // RT_HTML
+}  // namespace
 
-SelfStorage::SelfStorage(HINSTANCE instance, std::wstring root) : m_instance(instance), m_root(std::move(root))
-{
-}
+SelfStorage::SelfStorage(HINSTANCE instance, std::wstring root) : m_instance(instance), m_root(std::move(root)) {}
 
 std::wstring SelfStorage::ResourceName(std::wstring name) const
 {
@@ -23,7 +21,8 @@ StorageItemPtr SelfStorage::GetItem(std::wstring name)
 {
     const std::wstring resourceName = ResourceName(std::move(name));
     HRSRC resource = FindResourceW(m_instance, resourceName.c_str(), MAKEINTRESOURCEW(kHtmlResourceType));
-    if (resource) {
+    if (resource)
+    {
         HGLOBAL loaded = LoadResource(m_instance, resource);
         const void* data = loaded ? LockResource(loaded) : nullptr;
         const DWORD size = SizeofResource(m_instance, resource);

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 inline uint32_t TokenKey(const std::wstring& token)
 {

@@ -3,8 +3,7 @@
 
 #include <windows.h>
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 struct IView
 {

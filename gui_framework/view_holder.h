@@ -6,8 +6,7 @@
 
 #include <windows.h>
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 struct IViewHolder
 {

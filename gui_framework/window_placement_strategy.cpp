@@ -5,8 +5,7 @@
 
 #include <filesystem>
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 HtmlWindowPlacementStrategy::HtmlWindowPlacementStrategy(std::wstring path) : m_path(std::move(path))
 {
@@ -48,7 +47,7 @@ bool HtmlWindowPlacementStrategy::LoadPlacement(Placement& placement)
 void HtmlWindowPlacementStrategy::RestorePlacement(HWND window)
 {
     Placement placement;
-    LoadPlacement(placement);   // a failed load leaves a position the rule rejects
+    LoadPlacement(placement);  // a failed load leaves a position the rule rejects
 
     SIZE minimum;
     minimum.cx = EngineMinContentWidth(window);

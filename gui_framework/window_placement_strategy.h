@@ -9,8 +9,7 @@
 
 #include <string>
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 class HtmlWindowPlacementStrategy : public HtmlViewStrategyDummy
 {

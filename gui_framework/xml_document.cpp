@@ -1,8 +1,8 @@
 #include "gui_framework/xml_document.h"
 
-#include <windows.h>
 #include <objidl.h>
 #include <shlwapi.h>
+#include <windows.h>
 #include <xmllite.h>
 
 #include <climits>
@@ -11,10 +11,8 @@
 #include "common/system_directory.h"
 #include "common/win_handles.h"
 
-namespace GuiFramework
-{
-namespace
-{
+namespace GuiFramework {
+namespace {
 
 // The system's xmllite.dll, loaded by its full path for one parse (there is no import library for it in
 // the cross toolchain). The full path keeps a planted copy beside the program from being loaded.
@@ -29,8 +27,8 @@ public:
         if (!m_module)
             return;
         m_createReader = reinterpret_cast<CreateReaderFn>(GetProcAddress(m_module.Get(), "CreateXmlReader"));
-        m_createInput = reinterpret_cast<CreateInputFn>(
-            GetProcAddress(m_module.Get(), "CreateXmlReaderInputWithEncodingName"));
+        m_createInput =
+            reinterpret_cast<CreateInputFn>(GetProcAddress(m_module.Get(), "CreateXmlReaderInputWithEncodingName"));
     }
 
     bool Usable() const { return m_createReader && m_createInput; }
@@ -231,8 +229,7 @@ void XmlDocument::ParseUtf16(const void* data, size_t size)
     XmlLiteModule xmlLite;
     if (!xmlLite.Usable())
         return;
-    const Common::ComPtr<IStream> stream(
-        SHCreateMemStream(static_cast<const BYTE*>(data), static_cast<UINT>(size)));
+    const Common::ComPtr<IStream> stream(SHCreateMemStream(static_cast<const BYTE*>(data), static_cast<UINT>(size)));
     if (!stream)
         return;
     Common::ComPtr<IXmlReaderInput> input;

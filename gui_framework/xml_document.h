@@ -9,8 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace GuiFramework
-{
+namespace GuiFramework {
 
 struct XmlNode
 {
@@ -22,8 +21,8 @@ struct XmlNode
     };
 
     Kind kind = Kind::Element;
-    std::wstring name;    // elements only, with its prefix ("a:b")
-    std::wstring value;   // text and CDATA only
+    std::wstring name;   // elements only, with its prefix ("a:b")
+    std::wstring value;  // text and CDATA only
     std::vector<std::pair<std::wstring, std::wstring>> attributes;
     std::vector<XmlNode> children;
 

@@ -11,7 +11,10 @@ ByteBuffer::ByteBuffer()
         throw std::bad_alloc();
 }
 
-ByteBuffer::~ByteBuffer() { std::free(m_data); }
+ByteBuffer::~ByteBuffer()
+{
+    std::free(m_data);
+}
 
 void ByteBuffer::Grow(size_t needed)
 {
@@ -55,19 +58,26 @@ bool AppendUtf8(const wchar_t* units, size_t count, ByteBuffer& buffer)
 {
     // The exact size first, so that a long fragment is written in one piece.
     size_t bytes = 0;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i)
+    {
         const unsigned code = static_cast<unsigned>(units[i]) & 0xFFFF;
         bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : 3;
     }
     unsigned char* out = buffer.Reserve(bytes);
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i)
+    {
         const unsigned code = static_cast<unsigned>(units[i]) & 0xFFFF;
-        if (code < 0x80) {
+        if (code < 0x80)
+        {
             *out++ = static_cast<unsigned char>(code);
-        } else if (code < 0x800) {
+        }
+        else if (code < 0x800)
+        {
             *out++ = static_cast<unsigned char>(0xC0 | (code >> 6));
             *out++ = static_cast<unsigned char>(0x80 | (code & 0x3F));
-        } else {
+        }
+        else
+        {
             *out++ = static_cast<unsigned char>(0xE0 | (code >> 12));
             *out++ = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
             *out++ = static_cast<unsigned char>(0x80 | (code & 0x3F));

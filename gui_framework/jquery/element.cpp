@@ -16,7 +16,10 @@ element::element(HELEMENT handle)
 
 element::element(const element& other) : element(other.m_handle) {}
 
-element::element(element&& other) noexcept : m_handle(other.m_handle) { other.m_handle = nullptr; }
+element::element(element&& other) noexcept : m_handle(other.m_handle)
+{
+    other.m_handle = nullptr;
+}
 
 element& element::operator=(element other) noexcept
 {
@@ -24,7 +27,10 @@ element& element::operator=(element other) noexcept
     return *this;
 }
 
-element::~element() { clear(); }
+element::~element()
+{
+    clear();
+}
 
 element element::take(HELEMENT handle)
 {
@@ -58,9 +64,15 @@ void ReleaseElements(ElementList& list)
     ElementList().swap(list);
 }
 
-void DetachElement(const element& item) { EngineDetachElement(item.handle()); }
+void DetachElement(const element& item)
+{
+    EngineDetachElement(item.handle());
+}
 
-void ClearElementText(const element& item) { EngineSetElementText(item.handle(), L"", 0); }
+void ClearElementText(const element& item)
+{
+    EngineSetElementText(item.handle(), L"", 0);
+}
 
 void SetElementHtml(const element& item, const unsigned char* utf8, unsigned count, unsigned position)
 {

@@ -74,8 +74,7 @@ void SetElementHtml(const htmlayout::dom::element& element, const unsigned char*
                     unsigned position);
 void SetElementAttribute(const htmlayout::dom::element& element, const char* name, const wchar_t* value);
 // The engine applies the bits to set first, then the bits to clear; 0x80 is the disabled state.
-void SetElementState(const htmlayout::dom::element& element, unsigned bitsToSet, unsigned bitsToClear,
-                     bool update);
+void SetElementState(const htmlayout::dom::element& element, unsigned bitsToSet, unsigned bitsToClear, bool update);
 void SetElementStyle(const htmlayout::dom::element& element, const char* name, const wchar_t* value);
 // A counted copy of the element's text, or none when it has no text.
 boost::shared_ptr<std::wstring> GetElementText(const htmlayout::dom::element& element);

@@ -26,7 +26,8 @@ ElementList& SetHtml(const std::wstring& fragment, ElementList& list, unsigned p
 {
     ByteBuffer buffer;
     AppendUtf8(fragment.data(), fragment.size(), buffer);
-    for (const element& item : list) {
+    for (const element& item : list)
+    {
         const unsigned char* data = buffer.Terminate();
         SetElementHtml(item, data, static_cast<unsigned>(buffer.Length()), position);
     }

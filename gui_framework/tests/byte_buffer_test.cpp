@@ -62,7 +62,7 @@ TEST(ByteBuffer, StartsAt256AndGrowsByHalfOrToTheNeededSize)
 TEST(ByteBuffer, TerminateAddsAZeroThatIsNotCounted)
 {
     ByteBuffer buffer;
-    const std::wstring text(256, L'x');   // fills the buffer exactly
+    const std::wstring text(256, L'x');  // fills the buffer exactly
     AppendUtf8(text.data(), text.size(), buffer);
     EXPECT_EQ(256u, buffer.Capacity());
     const unsigned char* data = buffer.Terminate();

@@ -18,8 +18,7 @@
 using namespace GuiFramework;
 using namespace ViewTest;
 
-namespace
-{
+namespace {
 
 const char kFramePage[] =
     "<html><head><style>"
@@ -145,8 +144,8 @@ TEST_F(CompositeEngineTest, TwoPlaceholdersEmbedTwoChildViewsEachShowingItsPage)
     EXPECT_EQ(kBlue, PixelOf(frame, 225, 65));
     EXPECT_EQ(kBlue, PixelOf(frame, 345, 155));
     EXPECT_EQ(kFrameGrey, PixelOf(frame, 20, 20));
-    EXPECT_EQ(kFrameGrey, PixelOf(frame, 195, 100));   // between the two
-    EXPECT_EQ(kFrameGrey, PixelOf(frame, 100, 200));   // below them
+    EXPECT_EQ(kFrameGrey, PixelOf(frame, 195, 100));  // between the two
+    EXPECT_EQ(kFrameGrey, PixelOf(frame, 100, 200));  // below them
     EXPECT_EQ(1, red->shows);
     EXPECT_EQ(1, blue->shows);
 }
@@ -194,16 +193,16 @@ TEST_F(CompositeEngineTest, RemoveViewKeepsTheChildUntilTheEngineReportsItsWindo
     HWND redWindow = red->GetHwnd();
     composite->RemoveView(red);
     red.reset();
-    EXPECT_FALSE(watch.expired());   // the composite holds it
+    EXPECT_FALSE(watch.expired());  // the composite holds it
     EXPECT_TRUE(IsWindow(redWindow));
 
     ASSERT_TRUE(PumpUntil([&] { return watch.expired(); }, kShowTimeoutMs));
     const auto destroyed = recorder.Of(ENGINE_DESTROY_CONTROL);
     ASSERT_EQ(1u, destroyed.size());
     EXPECT_EQ(redWindow, destroyed[0].control);
-    EXPECT_TRUE(destroyed[0].checkBefore);   // alive until that notification named its window
+    EXPECT_TRUE(destroyed[0].checkBefore);  // alive until that notification named its window
     EXPECT_FALSE(IsWindow(redWindow));
-    EXPECT_EQ(2, data.loop->count);          // the composite and the other child
+    EXPECT_EQ(2, data.loop->count);  // the composite and the other child
     EXPECT_TRUE(Shown(blue->GetHwnd()));
     EXPECT_EQ(composite->GetHwnd(), GetParent(blue->GetHwnd()));
 }

@@ -6,8 +6,7 @@
 
 #include "gui_framework/html_composite_view.h"
 
-namespace ViewTest
-{
+namespace ViewTest {
 
 class ChildView final : public GuiFramework::HtmlView
 {

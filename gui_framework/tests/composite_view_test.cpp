@@ -14,8 +14,7 @@
 using namespace GuiFramework;
 using namespace ViewTest;
 
-namespace
-{
+namespace {
 
 class CompositeViewTest : public ::testing::Test
 {
@@ -90,11 +89,11 @@ TEST_F(CompositeViewTest, AddedChildrenGetTheirOwnWidgetAndAreAnsweredWithTheirW
     {
         EXPECT_EQ(holder, widget->parent);
         EXPECT_TRUE(widget->inDocument);
-        EXPECT_EQ(L"collapse", widget->styles["visibility"]);   // added children start hidden
+        EXPECT_EQ(L"collapse", widget->styles["visibility"]);  // added children start hidden
         const std::wstring& guid = widget->attributes["guid"];
-        ASSERT_EQ(41u, guid.size());   // "uuid-" and the 36-character identifier
+        ASSERT_EQ(41u, guid.size());  // "uuid-" and the 36-character identifier
         EXPECT_EQ(L"uuid-", guid.substr(0, 5));
-        EXPECT_EQ(L'4', guid[5 + 14]);   // a version-4 identifier
+        EXPECT_EQ(L'4', guid[5 + 14]);  // a version-4 identifier
     }
     EXPECT_NE(widgets[0]->attributes["guid"], widgets[1]->attributes["guid"]);
 
@@ -144,14 +143,14 @@ TEST_F(CompositeViewTest, ARemovedChildLivesUntilTheEngineDestroysItsControl)
     EXPECT_EQ(1, child->hides);
     EXPECT_FALSE(widget->inDocument);
     child.reset();
-    ASSERT_FALSE(watch.expired());   // the composite keeps it
+    ASSERT_FALSE(watch.expired());  // the composite keeps it
 
-    DestroyControl(reinterpret_cast<HWND>(0x4321));   // some other control: nothing happens
+    DestroyControl(reinterpret_cast<HWND>(0x4321));  // some other control: nothing happens
     ASSERT_FALSE(watch.expired());
     DestroyControl(childWindow);
     EXPECT_TRUE(watch.expired());
-    EXPECT_FALSE(IsWindow(childWindow));   // the child view destroyed its window itself
-    EXPECT_EQ(1, data.loop->count);        // only the composite is left
+    EXPECT_FALSE(IsWindow(childWindow));  // the child view destroyed its window itself
+    EXPECT_EQ(1, data.loop->count);       // only the composite is left
     // Its widget is no longer answered either.
     EXPECT_EQ(nullptr, AskForControl(widget));
 }
@@ -164,7 +163,7 @@ TEST_F(CompositeViewTest, RemovingAChildNeverAddedDoesNothing)
     composite->RemoveView(stranger);
     EXPECT_EQ(0, stranger->hides);
     FakeEngine::Element* widget = Widgets().at(0);
-    EXPECT_TRUE(widget->inDocument);   // no widget of another child was taken out
+    EXPECT_TRUE(widget->inDocument);  // no widget of another child was taken out
     // The composite holds no reference to it: it goes with its last owner.
     boost::weak_ptr<ChildView> watch = stranger;
     HWND strangerWindow = stranger->GetHwnd();

@@ -3,8 +3,7 @@
 
 #include "gui_framework/gui_loop.h"
 
-namespace GuiFrameworkTest
-{
+namespace GuiFrameworkTest {
 
 struct CountingLoop : GuiFramework::IGuiLoop
 {

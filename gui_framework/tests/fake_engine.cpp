@@ -4,8 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace FakeEngine
-{
+namespace FakeEngine {
 
 State& Get()
 {
@@ -58,8 +57,7 @@ LRESULT Notify(HWND window, NMHDR* record)
     return hooks.notify(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(record), hooks.notifyTag);
 }
 
-namespace
-{
+namespace {
 
 Element* FromHandle(HELEMENT handle)
 {
@@ -216,9 +214,7 @@ UINT EngineValueSetValueToKey(EngineValue* map, const EngineValue* key, const En
 
 UINT EngineValueElementsCount(const EngineValue* map, INT* count)
 {
-    *count = map->type == ENGINE_VALUE_MAP
-                 ? static_cast<INT>(reinterpret_cast<MapBox*>(map->data)->entries.size())
-                 : 0;
+    *count = map->type == ENGINE_VALUE_MAP ? static_cast<INT>(reinterpret_cast<MapBox*>(map->data)->entries.size()) : 0;
     return 0;
 }
 

@@ -14,8 +14,7 @@
 
 #include "html_engine/engine.h"
 
-namespace FakeEngine
-{
+namespace FakeEngine {
 
 struct Element
 {
@@ -43,19 +42,19 @@ struct State
     // Scripted answers.
     int minWidth = 0;
     int minHeight = 0;
-    std::set<UINT> handledMessages;          // EngineWindowProc marks these handled...
-    LRESULT handledResult = 0;               // ...with this result
-    std::vector<std::wstring> linkedResources;   // requested through load-data while a page loads
+    std::set<UINT> handledMessages;             // EngineWindowProc marks these handled...
+    LRESULT handledResult = 0;                  // ...with this result
+    std::vector<std::wstring> linkedResources;  // requested through load-data while a page loads
     Element* elementAtPoint = nullptr;
-    std::set<UINT> throwingMessages;         // EngineWindowProc throws on these
+    std::set<UINT> throwingMessages;  // EngineWindowProc throws on these
 
     // What the framework did.
     std::vector<UINT> windowProcMessages;
-    WPARAM createWParam = 0;                 // the wParam the engine got with WM_CREATE
+    WPARAM createWParam = 0;  // the wParam the engine got with WM_CREATE
     // Who saw which message, in order: the engine writes "engine", tests add their own entries.
     std::vector<std::pair<std::string, UINT>> trace;
     std::map<HWND, WindowHooks> hooks;
-    std::vector<std::pair<std::wstring, UINT>> dataReady;   // uri, size
+    std::vector<std::pair<std::wstring, UINT>> dataReady;  // uri, size
     std::vector<LRESULT> loadAnswers;                      // answers of the load-data notifications
     std::map<std::wstring, std::wstring> mediaVars;
     int loadHtmlCalls = 0;

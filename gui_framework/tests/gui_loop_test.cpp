@@ -32,7 +32,8 @@ public:
     {
         m_watcher = std::thread([this, limit] {
             std::unique_lock<std::mutex> lock(m_mutex);
-            if (!m_done.wait_for(lock, limit, [this] { return m_dismissed; })) {
+            if (!m_done.wait_for(lock, limit, [this] { return m_dismissed; }))
+            {
                 m_fired = true;
                 PostThreadMessageW(m_thread, WM_QUIT, 0, 0);
             }
@@ -71,16 +72,22 @@ struct FunctionTask : GuiFramework::ILoopTask
     std::function<void()> body;
 };
 
-GuiFramework::LoopTaskPtr Task(std::function<void()> body) { return boost::make_shared<FunctionTask>(std::move(body)); }
+GuiFramework::LoopTaskPtr Task(std::function<void()> body)
+{
+    return boost::make_shared<FunctionTask>(std::move(body));
+}
 
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Sleep(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 TEST(GuiLoop, ClosingTheLastWindowEndsRunAfterQueuedMessages)
 {
     auto loop = boost::make_shared<HtmlGuiLoop>();
     TestWindow first(loop.get());
     TestWindow second(loop.get());
-    TestWindow bystander;   // not counted by the loop
+    TestWindow bystander;  // not counted by the loop
     ASSERT_EQ(2, loop->GetWindowCount());
     PostMessageW(first.GetHwnd(), WM_CLOSE, 0, 0);
     PostMessageW(second.GetHwnd(), WM_CLOSE, 0, 0);
@@ -115,7 +122,7 @@ TEST(GuiLoop, WindowOfAnotherThreadCountsInAndOutWhileRunGoesOn)
             popup.Destroy();
         }
         countAfter = loop->GetWindowCount();
-        Sleep(200);   // Run must still be running now
+        Sleep(200);  // Run must still be running now
         mainAliveAfter = IsWindow(mainWindow) != FALSE;
         PostMessageW(mainWindow, WM_CLOSE, 0, 0);
     });
@@ -147,7 +154,7 @@ TEST(GuiLoop, CountReachingZeroOnAnotherThreadWakesTheLoop)
             ready = true;
         }
         created.notify_all();
-        TestSupport::PumpFor(500);   // the loop is waiting in GetMessageW by now
+        TestSupport::PumpFor(500);  // the loop is waiting in GetMessageW by now
         popup.Destroy();
         destroyed = true;
     });
@@ -171,11 +178,11 @@ TEST(GuiLoop, PostedTasksWakeTheLoopAndRunInOrderOnItsThread)
     auto loop = boost::make_shared<HtmlGuiLoop>();
     TestWindow main(loop.get());
     const HWND mainWindow = main.GetHwnd();
-    std::vector<int> ran;   // touched by the tasks only, on the loop's thread
+    std::vector<int> ran;  // touched by the tasks only, on the loop's thread
     std::vector<DWORD> threads;
 
     std::thread worker([&] {
-        Sleep(300);   // the loop is waiting in GetMessageW by now, with nothing queued
+        Sleep(300);  // the loop is waiting in GetMessageW by now, with nothing queued
         for (int i = 0; i < 3; ++i)
             loop->Post(Task([&, i] {
                 ran.push_back(i);
@@ -213,7 +220,9 @@ TEST(GuiLoop, TasksPostedBeforeRunEachGetAPassOfTheirOwn)
 struct RecordingCallback : GuiFramework::LoopCallback
 {
     RecordingCallback(std::vector<int>* ran, int id, std::atomic<int>* destroyed)
-        : ran(ran), id(id), destroyed(destroyed) {}
+        : ran(ran), id(id), destroyed(destroyed)
+    {
+    }
     ~RecordingCallback() override { ++*destroyed; }
     void Run() override { ran->push_back(id); }
     std::vector<int>* ran;

@@ -6,8 +6,7 @@
 
 #include <windows.h>
 
-namespace ViewTest
-{
+namespace ViewTest {
 
 struct GuiObjectCounts
 {

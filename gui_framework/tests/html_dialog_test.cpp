@@ -18,8 +18,7 @@
 using namespace GuiFramework;
 using TestSupport::PumpMessages;
 
-namespace
-{
+namespace {
 
 struct ITestView
 {
@@ -258,7 +257,7 @@ TEST_F(HtmlDialogTest, EndsWhenTheViewClosesItself)
     TestDialog dialog(parent, view);
     INT_PTR result = DialogDriver::Run(dialog, viewWindow, [&](HWND, int tick) {
         if (tick == 0)
-            PostMessageW(viewWindow, WM_CLOSE, 1, 0);   // as a pop-up's own close button does
+            PostMessageW(viewWindow, WM_CLOSE, 1, 0);  // as a pop-up's own close button does
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(view->GetHwnd(), nullptr);
@@ -320,7 +319,7 @@ TEST_F(HtmlDialogTest, AnExceptionWhileTheViewIsSetUpEndsTheDialogWithMinusOne)
         EXPECT_EQ(dialogsBefore, DialogWindowsOfThisThread());
         EXPECT_FALSE(IsWindow(viewWindow));
         EXPECT_EQ(nullptr, view->GetHwnd());
-        EXPECT_EQ(countBefore - 1, loop->count);   // as after any dialog: the view's window went with it
+        EXPECT_EQ(countBefore - 1, loop->count);  // as after any dialog: the view's window went with it
         PumpMessages();
         EXPECT_TRUE(IsWindowEnabled(parent->GetHwnd()));
     }
@@ -347,7 +346,7 @@ TEST_F(HtmlDialogTest, WithoutAnHtmlParentTheDialogIsCentredInTheWorkArea)
             PostMessageW(dialogWindow, WM_CLOSE, 0, 0);
         });
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(owner, nullptr);   // the desktop owns nothing
+        EXPECT_EQ(owner, nullptr);  // the desktop owns nothing
         EXPECT_TRUE(parentEnabled);
         const POINT expected = CenterInArea(dialogRect, workArea, workArea);
         EXPECT_EQ(dialogRect.left, expected.x);
@@ -446,7 +445,7 @@ TEST_F(HtmlDialogTest, DialogProcedureWindowData)
     EXPECT_EQ(HtmlDialogImpl::DialogProc(dialogWindow, WM_ERASEBKGND, 0, 0), TRUE);
     EXPECT_EQ(HtmlDialogImpl::DialogProc(dialogWindow, WM_MOUSEMOVE, 0, 0), FALSE);
 
-    DestroyWindow(dialogWindow);   // takes the hosted view's window along
+    DestroyWindow(dialogWindow);  // takes the hosted view's window along
     EXPECT_EQ(view->GetHwnd(), nullptr);
     impl->~HtmlDialogImpl();
     VirtualFree(memory, 0, MEM_RELEASE);

@@ -20,10 +20,9 @@ using namespace GuiFramework;
 using GuiFrameworkTest::MemoryStorage;
 
 // Every media variable the views set (the test links with --wrap of EngineSetMediaVars).
-namespace
-{
+namespace {
 std::vector<std::map<std::wstring, std::wstring>> g_mediaVars;
-}
+}  // namespace
 
 extern "C" BOOL __real__Z18EngineSetMediaVarsP6HWND__PK11EngineValue(HWND window, const EngineValue* map);
 extern "C" BOOL __wrap__Z18EngineSetMediaVarsP6HWND__PK11EngineValue(HWND window, const EngineValue* map)
@@ -33,35 +32,31 @@ extern "C" BOOL __wrap__Z18EngineSetMediaVarsP6HWND__PK11EngineValue(HWND window
     return __real__Z18EngineSetMediaVarsP6HWND__PK11EngineValue(window, map);
 }
 
-namespace
-{
+namespace {
 
-const char Page[] =
-    "<html><body>"
-    "<p id=\"hello\" localize>Hello</p>"
-    "<p id=\"markup\" localize>x &lt;b&gt;y&lt;/b&gt;</p>"
-    "<p id=\"bold\" localize>Bold</p>"
-    "<p id=\"empty\" localize>Empty</p>"
-    "<p id=\"tokened\" localize token=\"Hello\">ignored text</p>"
-    "<p id=\"plain\">Hello</p>"
-    "</body></html>";
+const char Page[] = "<html><body>"
+                    "<p id=\"hello\" localize>Hello</p>"
+                    "<p id=\"markup\" localize>x &lt;b&gt;y&lt;/b&gt;</p>"
+                    "<p id=\"bold\" localize>Bold</p>"
+                    "<p id=\"empty\" localize>Empty</p>"
+                    "<p id=\"tokened\" localize token=\"Hello\">ignored text</p>"
+                    "<p id=\"plain\">Hello</p>"
+                    "</body></html>";
 
-const wchar_t Locales[] =
-    L"<locales><locale id='1' string-id='en' nplurals='2'/>"
-    L"<locale id='2' string-id='de' nplurals='2'><default/></locale>"
-    L"<locale id='3' string-id='fr' nplurals='2'/></locales>";
+const wchar_t Locales[] = L"<locales><locale id='1' string-id='en' nplurals='2'/>"
+                          L"<locale id='2' string-id='de' nplurals='2'><default/></locale>"
+                          L"<locale id='3' string-id='fr' nplurals='2'/></locales>";
 
-const wchar_t Strings[] =
-    L"<strings>"
-    L"<s><token>Hello</token><de>Hallo</de><fr>Bonjour</fr></s>"
-    L"<s><token>Bold</token><de><![CDATA[ein <b>fettes</b> Wort]]></de></s>"
-    L"<s><token>Empty</token><de></de><fr>Vide</fr></s>"
-    L"</strings>";
+const wchar_t Strings[] = L"<strings>"
+                          L"<s><token>Hello</token><de>Hallo</de><fr>Bonjour</fr></s>"
+                          L"<s><token>Bold</token><de><![CDATA[ein <b>fettes</b> Wort]]></de></s>"
+                          L"<s><token>Empty</token><de></de><fr>Vide</fr></s>"
+                          L"</strings>";
 
 struct PageElement
 {
     std::wstring text;
-    std::wstring token;    // the attribute token, "(none)" without one
+    std::wstring token;  // the attribute token, "(none)" without one
     std::vector<std::string> childTags;
 };
 
@@ -140,7 +135,7 @@ TEST_F(HtmlLocalizerTest, TranslatesFromTheTokenAndAgainAfterALocaleChange)
     EXPECT_EQ(hello.text, L"Hallo");
     PageElement bold = Read(*view, "bold");
     EXPECT_EQ(bold.text, L"ein fettes Wort");
-    EXPECT_EQ(bold.childTags, std::vector<std::string>{"b"});   // the translation's markup
+    EXPECT_EQ(bold.childTags, std::vector<std::string>{"b"});  // the translation's markup
     EXPECT_EQ(Read(*view, "empty").text, L"");
     EXPECT_EQ(Read(*view, "empty").token, L"Empty");
     EXPECT_EQ(Read(*view, "tokened").text, L"Hallo");
@@ -163,7 +158,7 @@ TEST_F(HtmlLocalizerTest, TranslatesFromTheTokenAndAgainAfterALocaleChange)
     EXPECT_EQ(bold.text, L"Bold");
     EXPECT_TRUE(bold.childTags.empty());
 
-    localizer->SetCurrentLocale(1);   // no translations at all
+    localizer->SetCurrentLocale(1);  // no translations at all
     EXPECT_EQ(LastLocaleVariable(), L"en");
     EXPECT_EQ(Read(*view, "hello").text, L"Hello");
     EXPECT_EQ(Read(*view, "empty").text, L"Empty");
@@ -199,7 +194,7 @@ TEST_F(HtmlLocalizerTest, ViewWithoutACurrentLocale)
 
         if (locales)
         {
-            localizer->SetCurrentLocale(2);   // chosen later, the page follows
+            localizer->SetCurrentLocale(2);  // chosen later, the page follows
             EXPECT_EQ(LastLocaleVariable(), L"de");
             EXPECT_EQ(Read(*view, "hello").text, L"Hallo");
         }

@@ -19,8 +19,7 @@
 using namespace GuiFramework;
 using namespace ViewTest;
 
-namespace
-{
+namespace {
 
 typedef std::vector<std::pair<std::string, UINT>> Trace;
 
@@ -125,7 +124,7 @@ TEST_F(HtmlViewTest, ThePageAndItsResourcesComeFromTheStorage)
     EXPECT_EQ(L"/styles/main.css", FakeEngine::Get().dataReady[0].first);
     EXPECT_EQ(16u, FakeEngine::Get().dataReady[0].second);
     EXPECT_EQ(L"/images/missing.png", FakeEngine::Get().dataReady[1].first);
-    EXPECT_EQ(0u, FakeEngine::Get().dataReady[1].second);   // missing: no data, and the answer 0
+    EXPECT_EQ(0u, FakeEngine::Get().dataReady[1].second);  // missing: no data, and the answer 0
     EXPECT_EQ((std::vector<LRESULT>{1, 0}), FakeEngine::Get().loadAnswers);
 }
 
@@ -143,7 +142,7 @@ TEST_F(HtmlViewTest, MessagesPassEngineThenStrategiesByPriorityThenTheView)
     auto high1 = boost::make_shared<ScriptedStrategy>("high1", 100);
     auto low2 = boost::make_shared<ScriptedStrategy>("low2", 0);
     auto high2 = boost::make_shared<ScriptedStrategy>("high2", 100);
-    auto top = boost::make_shared<ScriptedStrategy>("top", 0x80000000u);   // priorities compare unsigned
+    auto top = boost::make_shared<ScriptedStrategy>("top", 0x80000000u);  // priorities compare unsigned
     for (auto& strategy : {low1, high1, low2, high2, top})
         view->AddStrategy(strategy);
     FakeEngine::Get().trace.clear();
@@ -270,8 +269,7 @@ TEST_F(HtmlViewTest, ResizeBeforeMoveOnTheBordersOfACaption)
     RECT bounds;
     GetWindowRect(view->GetHwnd(), &bounds);
     EXPECT_EQ(HTTOPLEFT, SendMessageW(view->GetHwnd(), WM_NCHITTEST, 0, MAKELPARAM(bounds.left + 1, bounds.top + 1)));
-    EXPECT_EQ(HTCAPTION,
-              SendMessageW(view->GetHwnd(), WM_NCHITTEST, 0, MAKELPARAM(bounds.left + 50, bounds.top + 50)));
+    EXPECT_EQ(HTCAPTION, SendMessageW(view->GetHwnd(), WM_NCHITTEST, 0, MAKELPARAM(bounds.left + 50, bounds.top + 50)));
 }
 
 TEST_F(HtmlViewTest, TheRoundedRegionFollowsTheViewsSize)
@@ -346,12 +344,12 @@ TEST_F(HtmlViewTest, AViewAbove4GBIsFoundByItsWindow)
 
 TEST_F(HtmlViewTest, AConstructionThatFailsAfterTheWindowExistsLeavesNoWindow)
 {
-    data.storage->failing = true;   // the page cannot be read
+    data.storage->failing = true;  // the page cannot be read
     const int before = ViewWindowsOfThisThread();
     EXPECT_THROW(MakeView(), std::runtime_error);
     EXPECT_EQ(before, ViewWindowsOfThisThread());
     EXPECT_EQ(0, data.loop->count);
-    PumpMessages();   // nothing is left that could reach the dead view
+    PumpMessages();  // nothing is left that could reach the dead view
 }
 
 TEST_F(HtmlViewTest, LoopCountFollowsCreateAndDestroyWhoeverHandlesThem)
@@ -359,7 +357,7 @@ TEST_F(HtmlViewTest, LoopCountFollowsCreateAndDestroyWhoeverHandlesThem)
     auto view = MakeView();
     EXPECT_EQ(1, data.loop->count);
     auto strategy = boost::make_shared<ScriptedStrategy>("strategy", 0);
-    strategy->handles[WM_DESTROY] = 0;   // a strategy marks WM_DESTROY handled
+    strategy->handles[WM_DESTROY] = 0;  // a strategy marks WM_DESTROY handled
     view->AddStrategy(strategy);
     HWND window = view->GetHwnd();
     DestroyWindow(window);
@@ -381,7 +379,7 @@ TEST_F(HtmlViewTest, LoopCountFollowsDestroyHandledByTheEngineOfAChildView)
 TEST_F(HtmlViewTest, NoExceptionLeavesTheWindowProcedure)
 {
     FakeEngine::Get().throwingMessages = {WM_CREATE, WM_USER + 2};
-    auto view = MakeView();   // the engine fails on WM_CREATE: the view is still counted in
+    auto view = MakeView();  // the engine fails on WM_CREATE: the view is still counted in
     EXPECT_EQ(1, data.loop->count);
     EXPECT_EQ(0, SendMessageW(view->GetHwnd(), WM_USER + 2, 0, 0));
 
@@ -390,7 +388,7 @@ TEST_F(HtmlViewTest, NoExceptionLeavesTheWindowProcedure)
     view->AddStrategy(strategy);
     EXPECT_EQ(0, SendMessageW(view->GetHwnd(), WM_SIZE, SIZE_RESTORED, 0));
     EXPECT_TRUE(IsWindow(view->GetHwnd()));
-    DestroyWindow(view->GetHwnd());   // a failing strategy on WM_DESTROY: still counted out
+    DestroyWindow(view->GetHwnd());  // a failing strategy on WM_DESTROY: still counted out
     EXPECT_EQ(0, data.loop->count);
 }
 
@@ -438,7 +436,7 @@ TEST_F(HtmlViewTest, NotificationsOfTheView)
     EXPECT_EQ(0, FakeEngine::Notify(view->GetHwnd(), &report));
     report.code = ENGINE_DOCUMENT_LOADED;
     EXPECT_EQ(0, FakeEngine::Notify(view->GetHwnd(), &report));
-    report.code = ENGINE_BEHAVIOR_CHANGED;   // 0xB08: answered 0, nothing called
+    report.code = ENGINE_BEHAVIOR_CHANGED;  // 0xB08: answered 0, nothing called
     EXPECT_EQ(0, FakeEngine::Notify(view->GetHwnd(), &report));
     EXPECT_EQ(1, complete);
     EXPECT_EQ(1, loaded);
@@ -478,7 +476,7 @@ TEST_F(HtmlViewTest, TranslatePluralKeepsPercentSignsThatBeginNoDirective)
         {L"%1% of 50% %2%", L"3 of 50% %2%"},
         {L"%d, %s and %1%", L"%d, %s and 3"},
         {L"%1% at 5%", L"3 at 5%"},
-        {L"100%% without the count", L"100%% without the count"},   // no "%1%": the text as it is
+        {L"100%% without the count", L"100%% without the count"},  // no "%1%": the text as it is
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, view->TranslatePlural(c.key, 3)) << c.key;
@@ -514,11 +512,11 @@ TEST_F(HtmlViewTest, AViewReleasedOnAnotherThreadLeavesItsWindowWhichGoesOnItsOw
         view = boost::make_shared<ResizeCountingView>(data.Params(), &resizes);
         window = view->GetHwnd();
         SetEvent(created);
-        WaitForSingleObject(released, INFINITE);   // the window's thread reads no message meanwhile
+        WaitForSingleObject(released, INFINITE);  // the window's thread reads no message meanwhile
         if (!cut)
-            return;   // a window still pointing at the freed view: nothing more can safely reach it
+            return;  // a window still pointing at the freed view: nothing more can safely reach it
         resizes = 0;
-        SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(40, 30));   // handled before the queue
+        SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(40, 30));  // handled before the queue
         resizesAfterRelease = resizes;
         PumpMessages();
         goneOnItsThread = !IsWindow(window);
@@ -527,15 +525,15 @@ TEST_F(HtmlViewTest, AViewReleasedOnAnotherThreadLeavesItsWindowWhichGoesOnItsOw
     ASSERT_TRUE(IsWindow(window));
     EXPECT_EQ(1, data.loop->count);
 
-    view.reset();   // the last reference goes on this thread
+    view.reset();  // the last reference goes on this thread
     cut = GetWindowLongPtrW(window, GWLP_USERDATA) == 0;
     EXPECT_TRUE(cut);
     EXPECT_EQ(0, data.loop->count);
-    EXPECT_TRUE(IsWindow(window));   // only its own thread can destroy it
+    EXPECT_TRUE(IsWindow(window));  // only its own thread can destroy it
     SetEvent(released);
     owner.join();
 
-    EXPECT_EQ(0, resizesAfterRelease);   // no message reached the view that had gone
+    EXPECT_EQ(0, resizesAfterRelease);  // no message reached the view that had gone
     EXPECT_TRUE(goneOnItsThread);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(0, data.loop->count);

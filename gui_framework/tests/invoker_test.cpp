@@ -19,7 +19,7 @@ using TestSupport::PumpUntil;
 
 namespace GuiFramework {
 class HtmlView;
-}
+}  // namespace GuiFramework
 
 namespace {
 
@@ -40,12 +40,14 @@ TEST(Invoker, FourWorkersEachRunOnceOnTheWindowThreadInPostingOrder)
     ASSERT_TRUE(window.GetHwnd());
     ASSERT_FALSE(window.IsInvokeRequired());
 
-    std::vector<CallRecord> records;   // touched by the calls only, on the window thread
+    std::vector<CallRecord> records;  // touched by the calls only, on the window thread
     std::vector<std::thread> workers;
     std::atomic<int> requiredOnWorkers{0};
-    for (int worker = 0; worker < kWorkers; ++worker) {
+    for (int worker = 0; worker < kWorkers; ++worker)
+    {
         workers.emplace_back([&, worker] {
-            for (int index = 0; index < kCalls; ++index) {
+            for (int index = 0; index < kCalls; ++index)
+            {
                 if (window.IsInvokeRequired())
                     ++requiredOnWorkers;
                 window.InvokeAsync([&records, worker, index] {
@@ -59,13 +61,14 @@ TEST(Invoker, FourWorkersEachRunOnceOnTheWindowThreadInPostingOrder)
 
     ASSERT_TRUE(PumpUntil([&] { return records.size() >= size_t(kWorkers * kCalls); }, kTimeoutMs))
         << records.size() << " calls ran";
-    PumpUntil([] { return false; }, 100);   // nothing more arrives
+    PumpUntil([] { return false; }, 100);  // nothing more arrives
     EXPECT_EQ(size_t(kWorkers * kCalls), records.size());
     EXPECT_EQ(kWorkers * kCalls, requiredOnWorkers.load());
     EXPECT_EQ(0u, window.GetPendingCount());
 
     std::vector<int> next(kWorkers, 0);
-    for (const CallRecord& record : records) {
+    for (const CallRecord& record : records)
+    {
         EXPECT_EQ(GetCurrentThreadId(), record.thread);
         ASSERT_EQ(next[record.worker], record.index) << "worker " << record.worker;
         ++next[record.worker];
@@ -85,7 +88,7 @@ TEST(Invoker, CallPostedOnTheWindowThreadRunsWhenItsMessageIsDispatched)
     std::vector<int> ran;
     window.InvokeAsync([&] {
         ran.push_back(1);
-        window.InvokeAsync([&] { ran.push_back(3); });   // a call may post another
+        window.InvokeAsync([&] { ran.push_back(3); });  // a call may post another
     });
     window.InvokeAsync([&] { ran.push_back(2); });
     EXPECT_TRUE(ran.empty());

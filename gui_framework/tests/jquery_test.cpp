@@ -10,14 +10,15 @@
 
 // The engine's reference calls are routed through these (linker --wrap of their C++ names), so the test
 // can see how many references the element layer holds of each element.
-extern "C" {
-INT __real__Z19EngineElementAddRefP16EngineElementTag(HELEMENT element);
-INT __real__Z20EngineElementReleaseP16EngineElementTag(HELEMENT element);
+extern "C"
+{
+    INT __real__Z19EngineElementAddRefP16EngineElementTag(HELEMENT element);
+    INT __real__Z20EngineElementReleaseP16EngineElementTag(HELEMENT element);
 }
 
 namespace {
-std::map<HELEMENT, int> g_references;   // added minus released, per handle
-}
+std::map<HELEMENT, int> g_references;  // added minus released, per handle
+}  // namespace
 
 extern "C" INT __wrap__Z19EngineElementAddRefP16EngineElementTag(HELEMENT element)
 {
@@ -43,8 +44,8 @@ protected:
     {
         static ULONG_PTR next = 0x6A000;
         m_host.set_host_window(reinterpret_cast<HWND>(next += 0x10));
-        EngineLoadHtml(m_host.host_window(), reinterpret_cast<const BYTE*>(html.data()),
-                       static_cast<UINT>(html.size()), L"/");
+        EngineLoadHtml(m_host.host_window(), reinterpret_cast<const BYTE*>(html.data()), static_cast<UINT>(html.size()),
+                       L"/");
     }
 
     std::wstring Text(const std::string& selector)
@@ -176,7 +177,7 @@ TEST_F(PageTest, AppendAndHtmlPutFragmentsIntoEveryElement)
     EXPECT_EQ(2u, Count("li"));
     EXPECT_EQ(L"only", jquery::text(lists));
 
-    jquery::append(L"", lists);   // an empty fragment clears, for append as for html
+    jquery::append(L"", lists);  // an empty fragment clears, for append as for html
     EXPECT_EQ(0u, Count("li"));
     EXPECT_EQ(L"", jquery::text(lists));
 
@@ -284,14 +285,18 @@ TEST_F(PageTest, EmptyListsChangeNothingAndTheFirstElementFunctionsThrow)
     EXPECT_EQ(1u, Count("p"));
     ReleaseElements(paragraphs);
 
-    for (int which = 0; which < 2; ++which) {
-        try {
+    for (int which = 0; which < 2; ++which)
+    {
+        try
+        {
             if (which == 0)
                 jquery::text(none);
             else
                 GetFirstControlInteger(none);
             ADD_FAILURE() << "no exception";
-        } catch (const std::out_of_range& error) {
+        }
+        catch (const std::out_of_range& error)
+        {
             EXPECT_STREQ("invalid vector<T> subscript", error.what());
         }
     }

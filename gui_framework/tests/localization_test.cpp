@@ -3,9 +3,9 @@
 #include "common/win_handles.h"
 #include "gui_framework/locale.h"
 #include "gui_framework/localizer.h"
+#include "gui_framework/tests/memory_storage.h"
 #include "gui_framework/token_key.h"
 #include "gui_framework/xml_document.h"
-#include "gui_framework/tests/memory_storage.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,7 @@
 using namespace GuiFramework;
 using GuiFrameworkTest::MemoryStorage;
 
-namespace
-{
+namespace {
 
 XmlDocument ParseText(const std::wstring& text)
 {
@@ -37,13 +36,13 @@ const XmlNode& ChildAt(const XmlNode& node, size_t index)
 
 TEST(XmlDocumentTest, KeepsElementsTextAndCDataAndDropsTheRest)
 {
-    XmlDocument document = ParseText(
-        L"<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
-        L"<!-- a comment -->\n<!DOCTYPE strings>\n<?pi data?>\n"
-        L"<strings version=\"2\">\n"
-        L"  <entry><token>a &amp; b &lt; c &#65;&#x42;</token><de><![CDATA[<b>fett</b>]]></de>"
-        L"<blank>   \n  </blank><spaced>  x  </spaced><empty/><!-- inner --></entry>\n"
-        L"</strings>");
+    XmlDocument document =
+        ParseText(L"<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
+                  L"<!-- a comment -->\n<!DOCTYPE strings>\n<?pi data?>\n"
+                  L"<strings version=\"2\">\n"
+                  L"  <entry><token>a &amp; b &lt; c &#65;&#x42;</token><de><![CDATA[<b>fett</b>]]></de>"
+                  L"<blank>   \n  </blank><spaced>  x  </spaced><empty/><!-- inner --></entry>\n"
+                  L"</strings>");
     ASSERT_TRUE(document.Complete());
     const XmlNode* root = document.Root();
     ASSERT_NE(root, nullptr);
@@ -51,10 +50,10 @@ TEST(XmlDocumentTest, KeepsElementsTextAndCDataAndDropsTheRest)
     ASSERT_NE(root->FindAttribute(L"version"), nullptr);
     EXPECT_EQ(*root->FindAttribute(L"version"), L"2");
     EXPECT_EQ(root->FindAttribute(L"missing"), nullptr);
-    ASSERT_EQ(root->children.size(), 1u);   // the white space between elements is dropped
+    ASSERT_EQ(root->children.size(), 1u);  // the white space between elements is dropped
 
     const XmlNode& entry = ChildAt(*root, 0);
-    ASSERT_EQ(entry.children.size(), 5u);   // the comment is dropped
+    ASSERT_EQ(entry.children.size(), 5u);  // the comment is dropped
     EXPECT_EQ(entry.FindChild(L"token")->ChildValue(), L"a & b < c AB");
     const XmlNode& cdata = ChildAt(*entry.FindChild(L"de"), 0);
     EXPECT_EQ(cdata.kind, XmlNode::Kind::CData);
@@ -112,7 +111,8 @@ TEST(XmlDocumentTest, PlantedReaderBesideTheProgramIsIgnored)
     std::wstring planted(program, length);
     planted = planted.substr(0, planted.find_last_of(L'\\') + 1) + L"xmllite.dll";
     {
-        const Common::UniqueHandle file(CreateFileW(planted.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        const Common::UniqueHandle file(
+            CreateFileW(planted.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
         ASSERT_NE(file.Get(), INVALID_HANDLE_VALUE);
         const char junk[] = "MZ not a library";
         DWORD written = 0;
@@ -132,9 +132,16 @@ TEST(XmlDocumentTest, LeadingIntegers)
         const wchar_t* text;
         int value;
     } cases[] = {
-        {L"12", 12},   {L" 7", 7},    {L"-3", -3},  {L"+4", 4},
-        {L"12abc", 12}, {L"abc", 0},  {L"", 0},     {L"-", 0},
-        {L"99999999999", INT_MAX},    {L"-99999999999", INT_MIN},
+        {L"12", 12},
+        {L" 7", 7},
+        {L"-3", -3},
+        {L"+4", 4},
+        {L"12abc", 12},
+        {L"abc", 0},
+        {L"", 0},
+        {L"-", 0},
+        {L"99999999999", INT_MAX},
+        {L"-99999999999", INT_MIN},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseLeadingInt(c.text), c.value) << "text: " << testing::PrintToString(std::wstring(c.text));
@@ -268,7 +275,7 @@ TEST_F(LocalizerFixture, DisabledLocalesAreKnownButNotOffered)
     std::vector<boost::shared_ptr<ILocale>> enabled = localizer.GetEnabledLocales();
     ASSERT_EQ(enabled.size(), 1u);
     EXPECT_EQ(enabled[0]->GetId(), 2);
-    localizer.SetCurrentLocale(1);   // known, so it can still be chosen
+    localizer.SetCurrentLocale(1);  // known, so it can still be chosen
     EXPECT_EQ(localizer.GetCurrentLocaleId(), 1);
     EXPECT_TRUE(localizer.GetCurrentLocale()->IsDisabled());
 }
@@ -303,7 +310,7 @@ TEST_F(LocalizerFixture, OnlyTheExactCodeFrGetsTheFrenchRule)
 TEST_F(LocalizerFixture, TranslationsOfTheCurrentLocaleWithPluralForms)
 {
     Load(ThreeLocales);
-    localizer.SetCurrentLocale(2);   // de, three forms
+    localizer.SetCurrentLocale(2);  // de, three forms
     EXPECT_EQ(localizer.Translate(L"Hello"), L"Hallo");
     EXPECT_EQ(localizer.TranslatePlural(L"%1% files", 1), L"%1% Datei");
     EXPECT_EQ(localizer.TranslatePlural(L"%1% files", 0), L"%1% Dateien");
@@ -315,9 +322,9 @@ TEST_F(LocalizerFixture, TranslationsOfTheCurrentLocaleWithPluralForms)
     EXPECT_EQ(localizer.Translate(L"No token"), L"No token");
     EXPECT_EQ(localizer.Translate(L"Twice"), L"Second");
     EXPECT_EQ(localizer.Translate(L"Markup"), L"ein <b>fettes</b> Wort");
-    EXPECT_EQ(localizer.Translate(L"Mixed"), L"nur ");   // the first text child only
+    EXPECT_EQ(localizer.Translate(L"Mixed"), L"nur ");  // the first text child only
 
-    localizer.SetCurrentLocale(3);   // fr: 0 and 1 take form 0
+    localizer.SetCurrentLocale(3);  // fr: 0 and 1 take form 0
     EXPECT_EQ(localizer.Translate(L"Hello"), L"Bonjour");
     EXPECT_EQ(localizer.TranslatePlural(L"%1% files", 0), L"%1% fichier");
     EXPECT_EQ(localizer.TranslatePlural(L"%1% files", 1), L"%1% fichier");
@@ -330,7 +337,7 @@ TEST_F(LocalizerFixture, MissingTokensAreReturnedAndRecorded)
 {
     Load(ThreeLocales);
     EXPECT_EQ(localizer.Translate(L"Unknown text"), L"Unknown text");
-    EXPECT_EQ(localizer.Translate(L" Hello"), L" Hello");   // white space counts
+    EXPECT_EQ(localizer.Translate(L" Hello"), L" Hello");  // white space counts
     EXPECT_EQ(localizer.Translate(L"Hello"), L"Bonjour");
     EXPECT_EQ(localizer.TranslatePlural(L"Only one form", 3), L"Only one form");
     const std::set<std::wstring> expected = {L"Unknown text", L" Hello", L"Only one form"};
@@ -341,8 +348,8 @@ TEST_F(LocalizerFixture, LocaleChangeSignalsOnlyWhenEffective)
 {
     Load(ThreeLocales);
     const int loads = storage->requests[L"string.xml"];
-    localizer.SetCurrentLocale(3);    // already current
-    localizer.SetCurrentLocale(42);   // unknown
+    localizer.SetCurrentLocale(3);   // already current
+    localizer.SetCurrentLocale(42);  // unknown
     EXPECT_EQ(signals, 0);
     EXPECT_EQ(storage->requests[L"string.xml"], loads);
     EXPECT_EQ(localizer.GetCurrentLocaleId(), 3);
@@ -382,7 +389,7 @@ TEST_F(LocalizerFixture, NoLocaleMarkedDefault)
     Load(L"<locales><locale id='0' string-id='de' nplurals='2'/><locale id='5' string-id='fr'/></locales>");
     EXPECT_FALSE(localizer.GetCurrentLocale());
     EXPECT_EQ(localizer.Translate(L"Hello"), L"Hello");
-    localizer.SetCurrentLocale(0);   // id 0 is a real id
+    localizer.SetCurrentLocale(0);  // id 0 is a real id
     EXPECT_EQ(signals, 1);
     EXPECT_EQ(localizer.GetCurrentLocaleId(), 0);
     EXPECT_EQ(localizer.Translate(L"Hello"), L"Hallo");
@@ -391,7 +398,7 @@ TEST_F(LocalizerFixture, NoLocaleMarkedDefault)
 TEST_F(LocalizerFixture, NoStringFileOrNoRoot)
 {
     storage->PutUtf16(L"localization.xml", ThreeLocales);
-    localizer.SetStorage(storage);   // no string.xml
+    localizer.SetStorage(storage);  // no string.xml
     EXPECT_EQ(localizer.Translate(L"Hello"), L"Hello");
     storage->PutUtf16(L"string.xml", L"<!-- nothing -->");
     localizer.SetCurrentLocale(2);
@@ -413,7 +420,8 @@ TEST(LocalizerPluralCountTest, FormCountsFromTheFile)
     {
         boost::shared_ptr<MemoryStorage> storage(new MemoryStorage);
         std::wstring attribute = *c.nplurals ? std::wstring(L" nplurals='") + c.nplurals + L"'" : L"";
-        storage->PutUtf16(L"localization.xml", L"<l><locale id='1' string-id='de'" + attribute + L"><default/></locale></l>");
+        storage->PutUtf16(L"localization.xml",
+                          L"<l><locale id='1' string-id='de'" + attribute + L"><default/></locale></l>");
         storage->PutUtf16(L"string.xml", L"<s><e><token>%1% file</token><de>%1% Datei</de><de_2>%1% Dateien</de_2>"
                                          L"<de_02>wrong</de_02><de_1>wrong</de_1></e></s>");
         Localizer localizer;

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace GuiFrameworkTest
-{
+namespace GuiFrameworkTest {
 
 class MemoryItem : public GuiFramework::IStorageItem
 {

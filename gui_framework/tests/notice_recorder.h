@@ -10,8 +10,7 @@
 
 #include "gui_framework/html_view.h"
 
-namespace ViewTest
-{
+namespace ViewTest {
 
 class NoticeRecorder
 {
@@ -19,9 +18,9 @@ public:
     struct Notice
     {
         UINT code;
-        HWND control;          // 0xB00 and 0xB02: the answer; 0xB06: the window named
+        HWND control;  // 0xB00 and 0xB02: the answer; 0xB06: the window named
         LRESULT answer;
-        bool checkBefore;      // what `check` said as the notification came, before the view handled it
+        bool checkBefore;  // what `check` said as the notification came, before the view handled it
     };
 
     // From now on the view's notifications pass through the recorder.
@@ -57,8 +56,7 @@ private:
         NoticeRecorder* self = static_cast<NoticeRecorder*>(tag);
         NMHDR* header = reinterpret_cast<NMHDR*>(record);
         Notice notice = {header->code, nullptr, 0, self->check ? self->check() : false};
-        const LRESULT answer =
-            GuiFramework::HtmlView::NotificationProc(message, controlId, record, &self->m_view);
+        const LRESULT answer = GuiFramework::HtmlView::NotificationProc(message, controlId, record, &self->m_view);
         notice.answer = answer;
         if (header->code == ENGINE_CREATE_CONTROL || header->code == ENGINE_CONTROL_CREATED)
             notice.control = reinterpret_cast<EngineCreateControlRecord*>(header)->control;

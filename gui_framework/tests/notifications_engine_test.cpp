@@ -16,8 +16,7 @@
 using namespace GuiFramework;
 using namespace ViewTest;
 
-namespace
-{
+namespace {
 
 const char kStyle[] = "body { margin: 0; width: 300px; height: 200px; }\n"
                       "#frame-holder-3 { position: absolute; left: 40px; top: 30px; }\n"
@@ -43,7 +42,7 @@ public:
     struct Placed
     {
         HWND control;
-        RECT box;   // the control's rectangle in its parent's coordinates as it was reported
+        RECT box;  // the control's rectangle in its parent's coordinates as it was reported
         bool shown;
     };
     std::vector<Placed> placed;
@@ -54,7 +53,7 @@ public:
         UINT type;
     };
     std::vector<Loaded> loaded;
-    std::vector<UINT> clicks;   // behaviour events that reached the view
+    std::vector<UINT> clicks;  // behaviour events that reached the view
     int operations = 0;
 
     LRESULT OnCreateControl(EngineCreateControlRecord* record) override
@@ -159,7 +158,7 @@ TEST_F(NotificationsEngineTest, DataLoadedReportsTheBytesOfEachResourceHandedOve
     EXPECT_TRUE(view->loaded.empty());
     ElementList plain = view->select("#plain");
     jquery::html(L"<img src=\"images/later.png\"><img src=\"images/none.png\">", plain);
-    ASSERT_EQ(1u, view->loaded.size());   // the missing image delivered no bytes
+    ASSERT_EQ(1u, view->loaded.size());  // the missing image delivered no bytes
     EXPECT_EQ(L"/images/later.png", view->loaded[0].uri);
     EXPECT_EQ(sizeof(kImage) - 1 + 9, view->loaded[0].size);
     EXPECT_EQ(ENGINE_RESOURCE_IMAGE, view->loaded[0].type);
@@ -170,7 +169,7 @@ TEST_F(NotificationsEngineTest, TheDocumentLoadedSignalFiresOnceAfterTheFirstUpd
     auto view = boost::make_shared<CountingView>(data.Params());
     int loaded = 0;
     view->ConnectDocumentLoaded([&loaded] { ++loaded; });
-    EXPECT_EQ(0, loaded);   // the page is in, its first update has not run yet
+    EXPECT_EQ(0, loaded);  // the page is in, its first update has not run yet
     ShowWithoutActivating(*view);
     PumpMessages();
     EXPECT_EQ(1, loaded);
@@ -209,12 +208,12 @@ TEST_F(NotificationsEngineTest, ABehaviourAttachedByNameGetsTheClickOfItsElement
 
         ASSERT_TRUE(ClickElement(*view, "#named"));
         EXPECT_EQ((std::vector<UINT>{ENGINE_BUTTON_CLICK}), clicker.clicks);
-        EXPECT_TRUE(view->clicks.empty());   // the behaviour handled it
+        EXPECT_TRUE(view->clicks.empty());  // the behaviour handled it
         ASSERT_TRUE(ClickElement(*view, "#plain"));
         EXPECT_EQ(1u, clicker.clicks.size());
         EXPECT_EQ((std::vector<UINT>{ENGINE_BUTTON_CLICK}), view->clicks);
     }
-    EXPECT_EQ(1, clicker.detached);   // the view's window went
+    EXPECT_EQ(1, clicker.detached);  // the view's window went
 }
 
 TEST_F(NotificationsEngineTest, ABehaviourChangeIsAnsweredZeroWithNoOperationCalled)
@@ -233,9 +232,9 @@ TEST_F(NotificationsEngineTest, ABehaviourChangeIsAnsweredZeroWithNoOperationCal
     const auto changed = recorder.Of(ENGINE_BEHAVIOR_CHANGED);
     ASSERT_EQ(1u, changed.size());
     EXPECT_EQ(0, changed[0].answer);
-    ASSERT_EQ(1u, recorder.Of(ENGINE_ATTACH_BEHAVIOR).size());   // for the new name
+    ASSERT_EQ(1u, recorder.Of(ENGINE_ATTACH_BEHAVIOR).size());  // for the new name
     EXPECT_EQ(2u, recorder.notices.size());
-    EXPECT_EQ(1, view->operations - operationsBefore);           // that attach-behaviour only
+    EXPECT_EQ(1, view->operations - operationsBefore);  // that attach-behaviour only
     EXPECT_TRUE(recorder.Of(0xB09).empty());
     EXPECT_TRUE(recorder.Of(0xB0F).empty());
 }

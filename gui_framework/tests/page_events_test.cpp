@@ -9,8 +9,7 @@
 #include "gui_framework/html_event_handler.h"
 #include "gui_framework/html_notification_handler.h"
 
-namespace
-{
+namespace {
 
 struct RecordingHandler final : HtmlEventHandler<RecordingHandler>, HtmlNotificationHandler<RecordingHandler>
 {
@@ -77,7 +76,7 @@ struct GroupCase
 {
     UINT group;
     UINT first;
-    const char* call;   // nullptr: no operation
+    const char* call;  // nullptr: no operation
     bool answerFollowsHandler;
     BOOL fixedAnswer;
 };
@@ -128,7 +127,7 @@ TEST(ElementEventDispatch, AThrowingHandlerAnswersFalseAndTheNextEventStillWorks
     RecordingHandler handler;
     handler.throwing = true;
     EXPECT_EQ(FALSE, Fire(handler, 0x100, 0));
-    EXPECT_EQ(FALSE, Fire(handler, 0x0, 1));   // even group 0, which otherwise answers TRUE
+    EXPECT_EQ(FALSE, Fire(handler, 0x0, 1));  // even group 0, which otherwise answers TRUE
     handler.throwing = false;
     EXPECT_EQ(TRUE, Fire(handler, 0x100, 0));
 }
@@ -146,12 +145,24 @@ struct CodeCase
 };
 
 const CodeCase kCodes[] = {
-    {0xB00, "OnCreateControl"},   {0xB01, "OnLoadData"},         {0xB02, "OnControlCreated"},
-    {0xB03, "OnDataLoaded"},      {0xB04, "OnDocumentComplete"}, {0xB05, nullptr},
-    {0xB06, "OnDestroyControl"},  {0xB08, nullptr},              {0xB09, "OnNotificationB09"},
-    {0xB0A, "OnDocumentLoaded"},  {0xB0B, nullptr},              {0xB0C, nullptr},
-    {0xB0D, nullptr},             {0xB0E, nullptr},              {0xB0F, "OnNotificationB0F"},
-    {0xB10, nullptr},             {0xAFF, nullptr},              {0x0, nullptr},
+    {0xB00, "OnCreateControl"},
+    {0xB01, "OnLoadData"},
+    {0xB02, "OnControlCreated"},
+    {0xB03, "OnDataLoaded"},
+    {0xB04, "OnDocumentComplete"},
+    {0xB05, nullptr},
+    {0xB06, "OnDestroyControl"},
+    {0xB08, nullptr},
+    {0xB09, "OnNotificationB09"},
+    {0xB0A, "OnDocumentLoaded"},
+    {0xB0B, nullptr},
+    {0xB0C, nullptr},
+    {0xB0D, nullptr},
+    {0xB0E, nullptr},
+    {0xB0F, "OnNotificationB0F"},
+    {0xB10, nullptr},
+    {0xAFF, nullptr},
+    {0x0, nullptr},
 };
 
 // Room for the largest notification record.
@@ -169,7 +180,8 @@ TEST(NotificationDispatch, EachCodeReachesItsOperationAndOthersAnswerZero)
         RecordingHandler handler;
         Record record;
         record.header.code = c.code;
-        LRESULT result = GuiFramework::GuardedNotification<RecordingHandler>(&handler, reinterpret_cast<LPARAM>(&record));
+        LRESULT result =
+            GuiFramework::GuardedNotification<RecordingHandler>(&handler, reinterpret_cast<LPARAM>(&record));
         if (c.call)
         {
             EXPECT_EQ(std::vector<std::string>{c.call}, handler.calls);
@@ -227,7 +239,7 @@ TEST(NotificationDispatch, ARegisteredBehaviorIsFoundByItsExactName)
     ClickCounter behavior;
     EngineAttachBehaviorRecord record = {};
     record.header.code = ENGINE_ATTACH_BEHAVIOR;
-    record.behaviorName = "Click-Counter";   // names compare with case
+    record.behaviorName = "Click-Counter";  // names compare with case
     GuiFramework::GuardedNotification<PlainHandler>(&handler, reinterpret_cast<LPARAM>(&record));
     EXPECT_EQ(nullptr, record.elementProc);
 

@@ -1,14 +1,14 @@
 // The window-placement file (byte layout, reading, safe replacement), the rule that accepts a saved
 // position, and the placement strategy on real windows.
 #include "common/win_handles.h"
+#include "gui_framework/html_view.h"
 #include "gui_framework/placement_archive.h"
 #include "gui_framework/placement_file.h"
 #include "gui_framework/placement_rule.h"
-#include "gui_framework/html_view.h"
-#include "gui_framework/window_placement_strategy.h"
 #include "gui_framework/tests/counting_loop.h"
 #include "gui_framework/tests/fake_engine.h"
 #include "gui_framework/tests/memory_storage.h"
+#include "gui_framework/window_placement_strategy.h"
 
 #include <boost/make_shared.hpp>
 
@@ -22,8 +22,7 @@
 
 using namespace GuiFramework;
 
-namespace
-{
+namespace {
 
 bool operator==(const RECT& a, const RECT& b)
 {
@@ -40,18 +39,18 @@ std::string Describe(const RECT& r)
 // Byte layout
 
 const std::vector<uint8_t> GoldenArchive = {
-    0x16, 0x00, 0x00, 0x00,                                       // signature length 22
-    's', 'e', 'r', 'i', 'a', 'l', 'i', 'z', 'a', 't', 'i', 'o', 'n', ':', ':', 'a', 'r', 'c', 'h', 'i', 'v', 'e',
-    0x08, 0x00,                                                   // library version 8
-    0x04, 0x04, 0x04, 0x08,                                       // sizes of int, long, float, double
-    0x01, 0x00, 0x00, 0x00,                                       // 1
-    0x00, 0x00, 0x00, 0x00, 0x00,                                 // record: not tracked, version 0
-    0x00, 0x00, 0x00, 0x00, 0x00,                                 // rectangle: not tracked, version 0
-    0x0A, 0x00, 0x00, 0x00,                                       // left 10
-    0x1A, 0x00, 0x00, 0x00,                                       // top 26
-    0xF6, 0xFF, 0xFF, 0xFF,                                       // right -10
-    0x00, 0x01, 0x00, 0x80,                                       // bottom -2147483392
-    0x01,                                                         // maximized
+    0x16, 0x00, 0x00, 0x00,  // signature length 22
+    's',  'e',  'r',  'i',  'a',  'l', 'i', 'z', 'a', 't', 'i',  'o',
+    'n',  ':',  ':',  'a',  'r',  'c', 'h', 'i', 'v', 'e', 0x08, 0x00,  // library version 8
+    0x04, 0x04, 0x04, 0x08,                                             // sizes of int, long, float, double
+    0x01, 0x00, 0x00, 0x00,                                             // 1
+    0x00, 0x00, 0x00, 0x00, 0x00,                                       // record: not tracked, version 0
+    0x00, 0x00, 0x00, 0x00, 0x00,                                       // rectangle: not tracked, version 0
+    0x0A, 0x00, 0x00, 0x00,                                             // left 10
+    0x1A, 0x00, 0x00, 0x00,                                             // top 26
+    0xF6, 0xFF, 0xFF, 0xFF,                                             // right -10
+    0x00, 0x01, 0x00, 0x80,                                             // bottom -2147483392
+    0x01,                                                               // maximized
 };
 
 WindowPlacementRecord GoldenRecord()
@@ -80,7 +79,7 @@ TEST(PlacementArchiveTest, ReadsBackExactly)
     EXPECT_TRUE(record.maximized);
 
     std::vector<uint8_t> otherFlag = GoldenArchive;
-    otherFlag.back() = 2;   // any non-zero byte is true
+    otherFlag.back() = 2;  // any non-zero byte is true
     WindowPlacementRecord flagged;
     ASSERT_TRUE(ReadPlacementArchive(otherFlag.data(), otherFlag.size(), flagged));
     EXPECT_TRUE(flagged.maximized);
@@ -94,16 +93,11 @@ TEST(PlacementArchiveTest, RejectsForeignHeadersAndClassInformation)
         size_t offset;
         uint8_t value;
     } cases[] = {
-        {"signature length", 0, 0x17},
-        {"signature text", 4, 'S'},
-        {"library version 9", 26, 0x09},
-        {"library version 7", 26, 0x07},
-        {"size of long", 29, 0x08},
-        {"byte order", 32, 0x00},
-        {"record tracked", 36, 0x01},
-        {"record class version 1", 37, 0x01},
-        {"rectangle tracked", 41, 0x01},
-        {"rectangle class version 1", 42, 0x01},
+        {"signature length", 0, 0x17},   {"signature text", 4, 'S'},
+        {"library version 9", 26, 0x09}, {"library version 7", 26, 0x07},
+        {"size of long", 29, 0x08},      {"byte order", 32, 0x00},
+        {"record tracked", 36, 0x01},    {"record class version 1", 37, 0x01},
+        {"rectangle tracked", 41, 0x01}, {"rectangle class version 1", 42, 0x01},
     };
     for (const auto& c : cases)
     {
@@ -185,7 +179,7 @@ public:
         wchar_t base[MAX_PATH];
         GetTempPathW(MAX_PATH, base);
         m_path = std::filesystem::path(base) / ("velk-placement-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                                 std::to_string(GetTickCount()) + "-" + std::to_string(++s_count));
+                                                std::to_string(GetTickCount()) + "-" + std::to_string(++s_count));
         std::filesystem::create_directories(m_path);
     }
     ~TempFolder()
@@ -232,7 +226,7 @@ TEST(PlacementFileTest, SavesLoadsAndReplaces)
     ASSERT_TRUE(LoadPlacementFile(path, record));
     EXPECT_TRUE(record.normalPosition == second.normalPosition);
     EXPECT_FALSE(record.maximized);
-    EXPECT_EQ(folder.Entries().size(), 1u);   // no temporary file left behind
+    EXPECT_EQ(folder.Entries().size(), 1u);  // no temporary file left behind
 }
 
 uint64_t FileIdentity(const std::wstring& path)
@@ -395,7 +389,7 @@ TEST_F(PlacementStrategyTest, MaximizedRoundTrip)
     int handled = 0;
     EXPECT_EQ(strategy.OnMessage(first.get(), WM_CLOSE, 0, 0, &handled), 0);
     EXPECT_EQ(handled, 0);
-    EXPECT_TRUE(IsZoomed(first.get()));   // closing does not restore the window on the screen
+    EXPECT_TRUE(IsZoomed(first.get()));  // closing does not restore the window on the screen
 
     WindowPlacementRecord saved;
     ASSERT_TRUE(strategy.LoadPlacement(saved));
@@ -427,21 +421,23 @@ TEST_F(PlacementStrategyTest, RejectedPositionsAreCentred)
     HtmlWindowPlacementStrategy strategy(path);
     const RECT centred = CenteredPosition({400, 300}, workSize);
     const RECT rejected[] = {
-        {0, 0, 300, 400},                                      // narrower than the page
-        {0, 0, workSize.cx + 1, 400},                          // wider than the work area
-        {workSize.cx + 10, 0, workSize.cx + 600, 400},         // right of the work area
-        {500, 0, 0, 400},                                      // right less than left
-        {0, 0, 500, workSize.cy + 1},                          // taller than the work area
+        {0, 0, 300, 400},                               // narrower than the page
+        {0, 0, workSize.cx + 1, 400},                   // wider than the work area
+        {workSize.cx + 10, 0, workSize.cx + 600, 400},  // right of the work area
+        {500, 0, 0, 400},                               // right less than left
+        {0, 0, 500, workSize.cy + 1},                   // taller than the work area
     };
     for (const RECT& position : rejected)
     {
         Save(position, false);
         PlacementWindow window;
         strategy.Attach(window.get());
-        EXPECT_TRUE(window.NormalPosition() == centred) << Describe(position) << " -> " << Describe(window.NormalPosition());
+        EXPECT_TRUE(window.NormalPosition() == centred)
+            << Describe(position) << " -> " << Describe(window.NormalPosition());
     }
     // A file that is not a placement file.
-    std::ofstream(std::filesystem::path(path), std::ios::binary | std::ios::trunc) << "serialization::archive but not really";
+    std::ofstream(std::filesystem::path(path), std::ios::binary | std::ios::trunc)
+        << "serialization::archive but not really";
     PlacementWindow window;
     strategy.Attach(window.get());
     EXPECT_TRUE(window.NormalPosition() == centred);
@@ -461,7 +457,7 @@ TEST_F(PlacementStrategyTest, ViewsReopenWhereTheyWereClosed)
 
     auto first = boost::make_shared<HtmlView>(L"page.htm", params);
     first->AddStrategy(boost::make_shared<HtmlWindowPlacementStrategy>(path));
-    EXPECT_FALSE(IsWindowVisible(first->GetHwnd()));   // no file yet: still hidden until shown
+    EXPECT_FALSE(IsWindowVisible(first->GetHwnd()));  // no file yet: still hidden until shown
     first->Show();
     EXPECT_TRUE(IsWindowVisible(first->GetHwnd()));
     ShowWindow(first->GetHwnd(), SW_MAXIMIZE);

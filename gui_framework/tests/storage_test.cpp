@@ -33,12 +33,12 @@ const char kDialog[] = "<html><head><title>Storage</title></head><body>dialog</b
 TEST(SelfStorage, AnyCaseWithOrWithoutLeadingSlashFindsTheSameBytes)
 {
     SelfStorage storage(GetModuleHandleW(nullptr), L"Velk");
-    const wchar_t* names[] = {L"removal-tool-dialog.htm", L"/removal-tool-dialog.htm",
-                              L"REMOVAL-TOOL-DIALOG.HTM", L"Removal-Tool-Dialog.htm",
-                              L"/REMOVAL-tool-DIALOG.htm"};
+    const wchar_t* names[] = {L"removal-tool-dialog.htm", L"/removal-tool-dialog.htm", L"REMOVAL-TOOL-DIALOG.HTM",
+                              L"Removal-Tool-Dialog.htm", L"/REMOVAL-tool-DIALOG.htm"};
     const unsigned char* first = storage.GetItem(names[0])->GetData();
     ASSERT_NE(nullptr, first);
-    for (const wchar_t* name : names) {
+    for (const wchar_t* name : names)
+    {
         StorageItemPtr item = storage.GetItem(name);
         EXPECT_EQ(kDialog, Bytes(item)) << std::string(name, name + wcslen(name));
         EXPECT_EQ(first, item->GetData()) << "the item is a view of the module's own bytes";
@@ -59,8 +59,8 @@ TEST(SelfStorage, ResourceNameIsRootedUnderTheRoot)
 TEST(SelfStorage, MissingNamesGiveTheEmptyItem)
 {
     SelfStorage storage(GetModuleHandleW(nullptr), L"Velk");
-    const wchar_t* names[] = {L"missing.htm", L"", L"/", L"\\removal-tool-dialog.htm",
-                              L"removal-tool-dialog.htm/", L"#23"};
+    const wchar_t* names[] = {L"missing.htm", L"", L"/", L"\\removal-tool-dialog.htm", L"removal-tool-dialog.htm/",
+                              L"#23"};
     for (const wchar_t* name : names)
         ExpectEmpty(storage.GetItem(name));
     // Another root finds nothing of "Velk".
@@ -113,10 +113,11 @@ TEST_F(FileSystemStorageTest, NamesLeadingOutsideTheRootAreRefused)
     parent.SetRoot(m_base);
     ASSERT_EQ("outside the root", Bytes(parent.GetItem(L"outside.txt")));
 
-    const wchar_t* names[] = {L"../outside.txt", L"/../outside.txt", L"..\\outside.txt",
-                              L"styles/../../outside.txt", L"./../outside.txt", L"../root/../outside.txt",
-                              L"/../root-sibling/main.htm", L"../../gui_storage/outside.txt"};
-    for (const wchar_t* name : names) {
+    const wchar_t* names[] = {
+        L"../outside.txt",   L"/../outside.txt",        L"..\\outside.txt",           L"styles/../../outside.txt",
+        L"./../outside.txt", L"../root/../outside.txt", L"/../root-sibling/main.htm", L"../../gui_storage/outside.txt"};
+    for (const wchar_t* name : names)
+    {
         EXPECT_EQ(L"", m_storage.ResolvePath(name)) << std::string(name, name + wcslen(name));
         ExpectEmpty(m_storage.GetItem(name));
     }
@@ -124,8 +125,13 @@ TEST_F(FileSystemStorageTest, NamesLeadingOutsideTheRootAreRefused)
 
 TEST_F(FileSystemStorageTest, FailuresGiveTheEmptyItem)
 {
-    const wchar_t* names[] = {L"missing.htm", L"empty.bin", L"styles", L"", L"nul/x.htm",
-                              L"C:\\windows\\win.ini", L"\\\\?\\C:\\windows\\win.ini"};
+    const wchar_t* names[] = {L"missing.htm",
+                              L"empty.bin",
+                              L"styles",
+                              L"",
+                              L"nul/x.htm",
+                              L"C:\\windows\\win.ini",
+                              L"\\\\?\\C:\\windows\\win.ini"};
     for (const wchar_t* name : names)
         EXPECT_NO_THROW(ExpectEmpty(m_storage.GetItem(name))) << std::string(name, name + wcslen(name));
     FileSystemStorage noRoot;

@@ -17,8 +17,7 @@
 
 using namespace GuiFramework;
 
-namespace
-{
+namespace {
 
 // A frameless pop-up of the given size at the given place: its client area is the whole window.
 class PlainWindow
@@ -56,11 +55,11 @@ struct HitCase
 
 // A 400 x 300 client area: 3-pixel bands at the left and top, 2-pixel bands at the right and bottom.
 const HitCase kBorderCases[] = {
-    {0, 0, HTTOPLEFT, true},       {399, 299, HTBOTTOMRIGHT, true}, {2, 150, HTLEFT, true},
-    {398, 150, HTRIGHT, true},     {3, 150, HTCLIENT, false},       {397, 150, HTCLIENT, false},
-    {399, 0, HTTOPRIGHT, true},    {0, 299, HTBOTTOMLEFT, true},    {200, 2, HTTOP, true},
-    {200, 3, HTCLIENT, false},     {200, 298, HTBOTTOM, true},      {200, 297, HTCLIENT, false},
-    {2, 2, HTTOPLEFT, true},       {3, 3, HTCLIENT, false},         {200, 150, HTCLIENT, false},
+    {0, 0, HTTOPLEFT, true},    {399, 299, HTBOTTOMRIGHT, true}, {2, 150, HTLEFT, true},
+    {398, 150, HTRIGHT, true},  {3, 150, HTCLIENT, false},       {397, 150, HTCLIENT, false},
+    {399, 0, HTTOPRIGHT, true}, {0, 299, HTBOTTOMLEFT, true},    {200, 2, HTTOP, true},
+    {200, 3, HTCLIENT, false},  {200, 298, HTBOTTOM, true},      {200, 297, HTCLIENT, false},
+    {2, 2, HTTOPLEFT, true},    {3, 3, HTCLIENT, false},         {200, 150, HTCLIENT, false},
 };
 
 void ExpectBorderTable(int left, int top)
@@ -130,7 +129,7 @@ TEST(ResizeStrategy, SizeLimitsComeFromThePageAndTheMonitorsWorkArea)
     EXPECT_EQ(monitor.rcWork.bottom - monitor.rcWork.top, info.ptMaxSize.y);
     EXPECT_EQ(monitor.rcWork.left - monitor.rcMonitor.left, info.ptMaxPosition.x);
     EXPECT_EQ(monitor.rcWork.top - monitor.rcMonitor.top, info.ptMaxPosition.y);
-    EXPECT_EQ(77, info.ptReserved.x);   // what Windows filled in stays
+    EXPECT_EQ(77, info.ptReserved.x);  // what Windows filled in stays
 }
 
 MONITORINFO Monitor(RECT whole, RECT work, bool primary)
@@ -154,10 +153,18 @@ TEST(ResizeStrategy, MaximisedPositionIsRelativeToTheMonitor)
         POINT position;
         POINT size;
     } cases[] = {
-        {"primary, task bar at the bottom", Monitor({0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true), {0, 0}, {1920, 1040}},
-        {"primary, task bar at the left", Monitor({0, 0, 1920, 1080}, {60, 0, 1920, 1080}, true), {60, 0}, {1860, 1080}},
-        {"secondary at the right, task bar at the top", Monitor({1920, 0, 3200, 1024}, {1920, 40, 3200, 1024}, false),
-         {0, 40}, {1280, 984}},
+        {"primary, task bar at the bottom",
+         Monitor({0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true),
+         {0, 0},
+         {1920, 1040}},
+        {"primary, task bar at the left",
+         Monitor({0, 0, 1920, 1080}, {60, 0, 1920, 1080}, true),
+         {60, 0},
+         {1860, 1080}},
+        {"secondary at the right, task bar at the top",
+         Monitor({1920, 0, 3200, 1024}, {1920, 40, 3200, 1024}, false),
+         {0, 40},
+         {1280, 984}},
         {"secondary at the left", Monitor({-1280, 0, 0, 1024}, {-1280, 0, 0, 1024}, false), {0, 0}, {1280, 1024}},
     };
     for (const Case& c : cases)
@@ -182,7 +189,8 @@ TEST(IgnoreExitStrategy, SwallowsOnlyThePlainCloseRequest)
         UINT message;
         WPARAM wParam;
         int handled;
-    } cases[] = {{WM_CLOSE, 0, 1}, {WM_CLOSE, 1, 0}, {WM_CLOSE, 2, 0}, {WM_DESTROY, 0, 0}, {WM_SYSCOMMAND, SC_CLOSE, 0}};
+    } cases[] = {
+        {WM_CLOSE, 0, 1}, {WM_CLOSE, 1, 0}, {WM_CLOSE, 2, 0}, {WM_DESTROY, 0, 0}, {WM_SYSCOMMAND, SC_CLOSE, 0}};
     for (const Case& c : cases)
     {
         int handled = 0;
@@ -274,8 +282,9 @@ public:
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = L"StrategyMenuWindow";
         RegisterClassExW(&windowClass);
-        m_window = CreateWindowExW(0, L"StrategyMenuWindow", L"", WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME,
-                                   -300, 100, 400, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        m_window = CreateWindowExW(0, L"StrategyMenuWindow", L"",
+                                   WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME, -300, 100,
+                                   400, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ShowWindow(m_window, SW_SHOW);
         s_commands.clear();
     }
@@ -303,9 +312,9 @@ std::vector<WPARAM> MenuWindow::s_commands;
 struct MenuCheck
 {
     HWND window = nullptr;
-    UINT states[4] = {};   // size, maximize, minimize, restore
+    UINT states[4] = {};  // size, maximize, minimize, restore
     bool seen = false;
-    bool choose = false;   // pick Minimize instead of dismissing
+    bool choose = false;  // pick Minimize instead of dismissing
 };
 MenuCheck g_menuCheck;
 

@@ -28,7 +28,8 @@ TestWindow::TestWindow(GuiFramework::IGuiLoop* loop) : m_loop(loop)
     RegisterClassOnce();
     HWND window = CreateWindowExW(0, kClassName, L"test", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
-    if (window) {
+    if (window)
+    {
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TestWindow::WindowProc));
         m_window = window;
@@ -37,7 +38,10 @@ TestWindow::TestWindow(GuiFramework::IGuiLoop* loop) : m_loop(loop)
     }
 }
 
-TestWindow::~TestWindow() { Destroy(); }
+TestWindow::~TestWindow()
+{
+    Destroy();
+}
 
 void TestWindow::Destroy()
 {
@@ -57,11 +61,13 @@ LRESULT TestWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
 {
     if (ProcessMessage(message, wParam))
         return 0;
-    if (message == WM_CLOSE) {
+    if (message == WM_CLOSE)
+    {
         DestroyWindow(window);
         return 0;
     }
-    if (message == WM_DESTROY) {
+    if (message == WM_DESTROY)
+    {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         m_window = nullptr;
         if (m_loop)

@@ -9,21 +9,18 @@
 
 using namespace GuiFramework;
 
-namespace
-{
+namespace {
 
-const char kPage[] =
-    "<html><head><title>Removal Test</title>"
-    "<link rel=\"stylesheet\" href=\"styles/page.css\"></head>"
-    "<body><div id=\"caption\" caption-area><span id=\"label\">Velk</span>"
-    "<button id=\"close\" class=\"close-btn\">X</button></div>"
-    "<p id=\"text\">Some text of the page.</p></body></html>";
+const char kPage[] = "<html><head><title>Removal Test</title>"
+                     "<link rel=\"stylesheet\" href=\"styles/page.css\"></head>"
+                     "<body><div id=\"caption\" caption-area><span id=\"label\">Velk</span>"
+                     "<button id=\"close\" class=\"close-btn\">X</button></div>"
+                     "<p id=\"text\">Some text of the page.</p></body></html>";
 
-const char kStyle[] =
-    "body { margin: 0; padding: 0; width: 400px; }\n"
-    "#caption { height: 40px; width: 400px; }\n"
-    "#close { width: 40px; height: 30px; margin-left: 300px; }\n"
-    "#text { height: 100px; margin: 0; }\n";
+const char kStyle[] = "body { margin: 0; padding: 0; width: 400px; }\n"
+                      "#caption { height: 40px; width: 400px; }\n"
+                      "#close { width: 40px; height: 30px; margin-left: 300px; }\n"
+                      "#text { height: 100px; margin: 0; }\n";
 
 class ClickView final : public HtmlView
 {
@@ -74,7 +71,8 @@ protected:
     LRESULT HitTest(POINT screen)
     {
         return SendMessageW(view->GetHwnd(), WM_NCHITTEST, 0,
-                            MAKELPARAM(static_cast<WORD>(static_cast<short>(screen.x)), static_cast<WORD>(static_cast<short>(screen.y))));
+                            MAKELPARAM(static_cast<WORD>(static_cast<short>(screen.x)),
+                                       static_cast<WORD>(static_cast<short>(screen.y))));
     }
 
     ViewTest::ViewFixtureData data;

@@ -6,8 +6,8 @@
 #include "gui_framework/move_window_strategy.h"
 #include "gui_framework/resize_window_strategy.h"
 #include "gui_framework/round_rect_strategy.h"
-#include "gui_framework/window_placement_strategy.h"
 #include "gui_framework/tests/fake_engine.h"
+#include "gui_framework/window_placement_strategy.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,7 @@
 using namespace GuiFramework;
 
 // Every engine start and stop the framework asks for (the test links with --wrap of EngineStart).
-namespace
-{
+namespace {
 struct EngineCall
 {
     HINSTANCE instance;
@@ -35,8 +34,7 @@ extern "C" BOOL __wrap__Z11EngineStartP11HINSTANCE__i(HINSTANCE instance, BOOL s
     return __real__Z11EngineStartP11HINSTANCE__i(instance, start);
 }
 
-namespace
-{
+namespace {
 
 TEST(ViewHolderTest, EngineStartsOnceAndStopsOnceForTheInstance)
 {
@@ -69,7 +67,7 @@ TEST(ViewHolderTest, InstanceAndLoop)
 {
     HtmlViewHolder holder;
     EXPECT_EQ(holder.GetInstance(), nullptr);
-    EXPECT_FALSE(holder.GetLoop());   // nothing before Create
+    EXPECT_FALSE(holder.GetLoop());  // nothing before Create
 
     HINSTANCE instance = GetModuleHandleW(nullptr);
     holder.SetInstance(instance);

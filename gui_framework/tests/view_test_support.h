@@ -18,14 +18,13 @@
 #include "gui_framework/tests/fake_engine.h"
 #include "tests/support/waits.h"
 
-namespace ViewTest
-{
+namespace ViewTest {
 
 class MemoryStorage : public GuiFramework::IStorage
 {
 public:
     std::map<std::wstring, std::string> files;
-    bool failing = false;   // GetItem throws, as a failing storage might
+    bool failing = false;  // GetItem throws, as a failing storage might
     std::vector<std::wstring> asked;
 
     GuiFramework::StorageItemPtr GetItem(std::wstring name) override
@@ -37,8 +36,7 @@ public:
         if (found == files.end())
             return boost::make_shared<GuiFramework::SelfStorageItem>();
         return boost::make_shared<GuiFramework::SelfStorageItem>(
-            reinterpret_cast<const unsigned char*>(found->second.data()),
-            static_cast<uint32_t>(found->second.size()));
+            reinterpret_cast<const unsigned char*>(found->second.data()), static_cast<uint32_t>(found->second.size()));
     }
 };
 
