@@ -30,7 +30,8 @@ void ConfirmExitView::Close()
 bool ConfirmExitView::OnBehaviorEvent(HELEMENT element, EngineBehaviorEventParams* parameters)
 {
     htmlayout::dom::element target(element);
-    if (parameters && parameters->cmd == ENGINE_BUTTON_CLICK) {
+    if (parameters && parameters->cmd == ENGINE_BUTTON_CLICK)
+    {
         if (MatchesSelector(target, ".close-btn"))
             m_close();
         if (MatchesSelector(target, "#yes"))

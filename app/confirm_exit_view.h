@@ -2,9 +2,9 @@
 // presenter turns the answer into IDYES, IDNO or IDCLOSE (-1 when the pop-up ended without one).
 #pragma once
 
+#include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/signal.hpp>
-#include <boost/shared_ptr.hpp>
 
 #include "gui_framework/html_view.h"
 

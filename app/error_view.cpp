@@ -23,12 +23,15 @@ void ErrorView::Close()
 std::wstring InstallerErrorMessage(int code, const TranslateFunction& translate)
 {
     const std::wstring text = GetInstallerErrorText(static_cast<unsigned int>(code));
-    std::wstring message = text.empty() ? translate(L"Installation error.<br>Code:")
-                                        : translate(text) + L"<br>" + translate(L"Code:");
+    std::wstring message =
+        text.empty() ? translate(L"Installation error.<br>Code:") : translate(text) + L"<br>" + translate(L"Code:");
     message += L" ";
-    try {
+    try
+    {
         message += boost::lexical_cast<std::wstring>(code);
-    } catch (...) {
+    }
+    catch (...)
+    {
         // The message then ends with the blank.
     }
     return message;
@@ -44,7 +47,8 @@ void ErrorView::SetErrorCode(int code)
 bool ErrorView::OnBehaviorEvent(HELEMENT element, EngineBehaviorEventParams* parameters)
 {
     htmlayout::dom::element target(element);
-    if (parameters && parameters->cmd == ENGINE_BUTTON_CLICK) {
+    if (parameters && parameters->cmd == ENGINE_BUTTON_CLICK)
+    {
         if (MatchesSelector(target, ".close-btn") || MatchesSelector(target, "#close"))
             m_close();
     }

@@ -2,9 +2,9 @@
 // code, closed by its close button or "CLOSE".
 #pragma once
 
+#include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/signal.hpp>
-#include <boost/shared_ptr.hpp>
 
 #include "app/translate_function.h"
 #include "gui_framework/html_view.h"

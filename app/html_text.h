@@ -12,16 +12,31 @@ void AppendEscapedHtml(std::wstring& out, const std::wstring& text);
 template <typename Write>
 void WriteEscapedHtml(const std::wstring& text, Write&& write)
 {
-    size_t plain = 0;   // the start of the characters not yet written
-    for (size_t i = 0; i < text.size(); ++i) {
+    size_t plain = 0;  // the start of the characters not yet written
+    for (size_t i = 0; i < text.size(); ++i)
+    {
         const wchar_t* reference = nullptr;
         size_t length = 0;
-        switch (text[i]) {
-        case L'&': reference = L"&amp;"; length = 5; break;
-        case L'<': reference = L"&lt;"; length = 4; break;
-        case L'>': reference = L"&gt;"; length = 4; break;
-        case L'"': reference = L"&quot;"; length = 6; break;
-        default: continue;
+        switch (text[i])
+        {
+        case L'&':
+            reference = L"&amp;";
+            length = 5;
+            break;
+        case L'<':
+            reference = L"&lt;";
+            length = 4;
+            break;
+        case L'>':
+            reference = L"&gt;";
+            length = 4;
+            break;
+        case L'"':
+            reference = L"&quot;";
+            length = 6;
+            break;
+        default:
+            continue;
         }
         if (i > plain)
             write(text.data() + plain, i - plain);

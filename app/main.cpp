@@ -7,15 +7,15 @@
 
 #include "app/view_holder_impl.h"
 
-namespace
-{
+namespace {
 
 // A start-up that fails (a missing page resource, a window that cannot be made) is said in a message box
 // rather than ending the process without a word.
 void ReportStartupFailure(const char* what)
 {
     std::wstring text = L"Velk PDF Removal Tool could not start.";
-    if (what && *what) {
+    if (what && *what)
+    {
         text += L"\n\n";
         for (const char* c = what; *c; ++c)
             text += static_cast<wchar_t>(static_cast<unsigned char>(*c));
@@ -27,7 +27,8 @@ void ReportStartupFailure(const char* what)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
-    try {
+    try
+    {
         ViewHolderSingleton::Instance().SetInstance(instance);
         ViewHolderSingleton::Instance().Create();
         boost::shared_ptr<GuiFramework::IGuiLoop> loop = ViewHolderSingleton::Instance().GetLoop();
@@ -35,10 +36,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         loop.reset();
         // Searches and removals still running finish here, after the loop and before the holder goes.
         ViewHolderSingleton::Instance().GetWorkers().JoinAll();
-    } catch (const std::exception& error) {
+    }
+    catch (const std::exception& error)
+    {
         ReportStartupFailure(error.what());
         return 1;
-    } catch (...) {
+    }
+    catch (...)
+    {
         ReportStartupFailure(nullptr);
         return 1;
     }

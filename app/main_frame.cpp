@@ -14,8 +14,7 @@
 #include "gui_framework/html_dialog.h"
 #include "removal_tool/create_product_finder.h"
 
-namespace
-{
+namespace {
 
 const char kProduct[] = "#product";
 const char kFindReference[] = "#find-reference";
@@ -50,18 +49,28 @@ bool MainFrame::OnBehaviorEvent(HELEMENT element, EngineBehaviorEventParams* par
     htmlayout::dom::element target(element);
     if (!parameters)
         return false;
-    if (parameters->cmd == ENGINE_BUTTON_CLICK) {
-        if (MatchesSelector(target, ".close-btn")) {
+    if (parameters->cmd == ENGINE_BUTTON_CLICK)
+    {
+        if (MatchesSelector(target, ".close-btn"))
+        {
             if (ConfirmExit() == IDYES)
                 Close();
-        } else if (MatchesSelector(target, ".minimize-btn")) {
+        }
+        else if (MatchesSelector(target, ".minimize-btn"))
+        {
             ShowWindow(GetHwnd(), SW_MINIMIZE);
-        } else if (MatchesSelector(target, kFindReference)) {
+        }
+        else if (MatchesSelector(target, kFindReference))
+        {
             OnFindReferences();
-        } else if (MatchesSelector(target, kRemoveAll)) {
+        }
+        else if (MatchesSelector(target, kRemoveAll))
+        {
             OnRemoveAll();
         }
-    } else if (parameters->cmd == ENGINE_SELECT_SELECTION_CHANGED) {
+    }
+    else if (parameters->cmd == ENGINE_SELECT_SELECTION_CHANGED)
+    {
         OnSelectionChanged();
     }
     return false;
@@ -77,11 +86,14 @@ void MainFrame::OnFindReferences()
 
     ElementList product = select(kProduct);
     int id = 0;
-    try {
+    try
+    {
         id = GetFirstControlInteger(product);
         ReleaseElements(product);
         SelectProduct(id);
-    } catch (...) {
+    }
+    catch (...)
+    {
         ReleaseElements(product);
         OnOperationFailed(false, kSearchFailed);
         return;
@@ -117,9 +129,12 @@ void MainFrame::StartWorker(void (*body)(boost::shared_ptr<MainFrame>, RemovalTo
     // alive until the worker ends, whatever happens to the window meanwhile.
     boost::shared_ptr<MainFrame> self = shared_from_this();
     RemovalTool::ProductFinderRef finder = m_finder;
-    try {
+    try
+    {
         m_workers.Start([body, self, finder]() { body(self, finder); });
-    } catch (...) {
+    }
+    catch (...)
+    {
         OnOperationFailed(removal, removal ? kRemovalFailed : kSearchFailed);
     }
 }
@@ -135,12 +150,15 @@ void MainFrame::SelectProduct(int id)
 
 void MainFrame::RunSearch(boost::shared_ptr<MainFrame> self, RemovalTool::ProductFinderRef finder)
 {
-    try {
+    try
+    {
         finder->Search();
         finder->GetFoundProducts(self->m_foundProducts);
         finder->GetFoundFiles(self->m_foundFiles);
         finder->GetFoundRegistryEntries(self->m_foundRegistryEntries);
-    } catch (...) {
+    }
+    catch (...)
+    {
         self->OnOperationFailed(false, kSearchFailed);
         return;
     }
@@ -150,27 +168,37 @@ void MainFrame::RunSearch(boost::shared_ptr<MainFrame> self, RemovalTool::Produc
 
 void MainFrame::RunRemoval(boost::shared_ptr<MainFrame> self, RemovalTool::ProductFinderRef finder)
 {
-    if (!finder) {
+    if (!finder)
+    {
         self->OnOperationFailed(true, L"");
         return;
     }
-    try {
+    try
+    {
         finder->Remove();
-    } catch (InstallerExitCode code) {
-        try {
+    }
+    catch (InstallerExitCode code)
+    {
+        try
+        {
             ShowErrorPopup(code);
-        } catch (...) {
+        }
+        catch (...)
+        {
             // The tool ends all the same.
         }
         self->Close();
-    } catch (...) {
+    }
+    catch (...)
+    {
         self->OnOperationFailed(true, kRemovalFailed);
     }
 }
 
 void MainFrame::SetStateText(const std::wstring& text)
 {
-    if (IsInvokeRequired()) {
+    if (IsInvokeRequired())
+    {
         InvokeAsync(boost::bind(&MainFrame::SetStateText, this, text));
         return;
     }
@@ -188,22 +216,28 @@ void MainFrame::SetStateText(const std::wstring& text)
 
 void MainFrame::OnOperationFinished(bool removal, RemovalTool::FailedDeletions& failed)
 {
-    if (IsInvokeRequired()) {
+    if (IsInvokeRequired())
+    {
         RemovalTool::FailedDeletions copy = failed;
         InvokeAsync([this, removal, copy]() mutable { OnOperationFinished(removal, copy); });
         return;
     }
-    if (!removal) {
+    if (!removal)
+    {
         SetStateText(L"");
         ShowSearchResults();
         EnableElements(kProduct, true);
         EnableElements(kFindReference, true);
-    } else if (failed.empty()) {
+    }
+    else if (failed.empty())
+    {
         SetStateText(L"Removing completed.");
         EnableElements(kRemoveAll, false);
         EnableElements(kFindReference, true);
         EnableElements(kProduct, true);
-    } else {
+    }
+    else
+    {
         SetStateText(L"Some files have not been deleted.");
         ShowNotDeletedFiles(failed);
         EnableElements(kRemoveAll, true);
@@ -214,7 +248,8 @@ void MainFrame::OnOperationFinished(bool removal, RemovalTool::FailedDeletions& 
 
 void MainFrame::OnOperationFailed(bool removal, const std::wstring& text)
 {
-    if (IsInvokeRequired()) {
+    if (IsInvokeRequired())
+    {
         InvokeAsync(boost::bind(&MainFrame::OnOperationFailed, this, removal, text));
         return;
     }
@@ -267,7 +302,8 @@ void MainFrame::EnableElements(const std::string& selector, bool enable)
 
 void MainFrame::Close()
 {
-    if (IsInvokeRequired()) {
+    if (IsInvokeRequired())
+    {
         InvokeAsync(boost::bind(&MainFrame::Close, this));
         return;
     }
@@ -278,7 +314,8 @@ int ConfirmExit()
 {
     ViewHolderImpl& holder = ViewHolderSingleton::Instance();
     boost::shared_ptr<ConfirmExitView> view(new ConfirmExitView(L"popup-exit.htm", holder.GetViewParams()));
-    boost::shared_ptr<GuiFramework::IView> parent = boost::dynamic_pointer_cast<GuiFramework::IView>(holder.GetMainView());
+    boost::shared_ptr<GuiFramework::IView> parent =
+        boost::dynamic_pointer_cast<GuiFramework::IView>(holder.GetMainView());
     boost::shared_ptr<GuiFramework::HtmlDialog<IConfirmExitView, ConfirmExitPresenter>> dialog(
         new GuiFramework::HtmlDialog<IConfirmExitView, ConfirmExitPresenter>(parent, view));
     parent.reset();
@@ -290,12 +327,14 @@ void ShowErrorPopup(unsigned int code)
 {
     ViewHolderImpl& holder = ViewHolderSingleton::Instance();
     boost::shared_ptr<ErrorView> view(new ErrorView(L"popup-common-error.htm", holder.GetViewParams()));
-    boost::shared_ptr<GuiFramework::IView> parent = boost::dynamic_pointer_cast<GuiFramework::IView>(holder.GetMainView());
+    boost::shared_ptr<GuiFramework::IView> parent =
+        boost::dynamic_pointer_cast<GuiFramework::IView>(holder.GetMainView());
     boost::shared_ptr<GuiFramework::HtmlDialog<IErrorView, ErrorPresenter>> dialog(
         new GuiFramework::HtmlDialog<IErrorView, ErrorPresenter>(parent, view));
     parent.reset();
     dialog->GetView()->SetErrorCode(static_cast<int>(code));
-    if (dialog->DoModal() == -1) {
+    if (dialog->DoModal() == -1)
+    {
         // The pop-up could not be made: the failure is still said, in a plain message box.
         std::wstring text = InstallerErrorMessage(static_cast<int>(code), [](const std::wstring& t) { return t; });
         for (size_t at = text.find(L"<br>"); at != std::wstring::npos; at = text.find(L"<br>", at))

@@ -8,8 +8,7 @@
 #include "app/html_text.h"
 #include "gui_framework/jquery/byte_buffer.h"
 
-namespace
-{
+namespace {
 
 // The boost.format pattern of a found path's line. Its one placeholder is split out once, and each line
 // is the text before it, the escaped path and the text after it: what the pattern formats, without
@@ -48,7 +47,8 @@ void WritePathLines(Text& out, const std::vector<std::wstring>& paths)
     for (const std::wstring& path : paths)
         size += pattern.size() + path.size();
     out.Reserve(size);
-    for (const std::wstring& path : paths) {
+    for (const std::wstring& path : paths)
+    {
         out.Write(pattern.data(), placeholder);
         WriteEscapedHtml(path, [&out](const wchar_t* data, size_t length) { out.Write(data, length); });
         out.Write(pattern.data() + placeholder + 3, pattern.size() - placeholder - 3);
@@ -63,11 +63,13 @@ void WriteSearchResults(Text& out, const std::vector<RemovalTool::FoundProductRo
     auto write = [&out](const std::wstring& text) { out.Write(text.data(), text.size()); };
     for (const RemovalTool::FoundProductRow& row : products)
         write(ProductRowFragment(row, translate));
-    if (!files.empty()) {
+    if (!files.empty())
+    {
         write(L"<p>" + translate(L"Files and folders found:") + L"</p>");
         WritePathLines(out, files);
     }
-    if (!entries.empty()) {
+    if (!entries.empty())
+    {
         write(L"<p>" + translate(L"Registry keys found:") + L"</p>");
         WritePathLines(out, entries);
     }
@@ -102,8 +104,7 @@ std::wstring ProductRowFragment(const RemovalTool::FoundProductRow& row, const T
 
 std::wstring SearchResultsFragment(const std::vector<RemovalTool::FoundProductRow>& products,
                                    const RemovalTool::FoundFiles& files,
-                                   const RemovalTool::FoundRegistryEntries& entries,
-                                   const TranslateFunction& translate)
+                                   const RemovalTool::FoundRegistryEntries& entries, const TranslateFunction& translate)
 {
     std::wstring fragment;
     WideText out(fragment);
@@ -126,16 +127,19 @@ std::wstring NotDeletedFilesFragment(const RemovalTool::FailedDeletions& failed,
     // The label becomes part of the pattern: a "%" in a translation is written as it stands.
     std::wstring label = translate(L"Error code:");
     std::wstring quotedLabel;
-    for (wchar_t c : label) {
+    for (wchar_t c : label)
+    {
         quotedLabel += c;
         if (c == L'%')
             quotedLabel += L'%';
     }
     const std::wstring pattern =
         L"<p><span class=\"path\">%1%.</span> <span class=\"error-code\">" + quotedLabel + L" %2%.</span></p>";
-    for (const auto& entry : failed) {
+    for (const auto& entry : failed)
+    {
         stream << (boost::wformat(pattern) % EscapeHtml(entry.first) %
-                   boost::lexical_cast<std::wstring>(static_cast<unsigned long>(entry.second))).str();
+                   boost::lexical_cast<std::wstring>(static_cast<unsigned long>(entry.second)))
+                      .str();
     }
     return stream.str();
 }

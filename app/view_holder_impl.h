@@ -38,6 +38,5 @@ private:
     WorkerThreads m_workers;
 };
 
-typedef Loki::SingletonHolder<ViewHolderImpl, Loki::CreateUsingNew, Loki::DefaultLifetime,
-                              Loki::SingleThreaded>
+typedef Loki::SingletonHolder<ViewHolderImpl, Loki::CreateUsingNew, Loki::DefaultLifetime, Loki::SingleThreaded>
     ViewHolderSingleton;

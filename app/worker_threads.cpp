@@ -10,9 +10,12 @@ void WorkerThreads::Start(std::function<void()> work)
     JoinFinished();
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::thread thread([work, done]() {
-        try {
+        try
+        {
             work();
-        } catch (...) {
+        }
+        catch (...)
+        {
             // The work reports its own failures; nothing may end the process from here.
         }
         done->store(true);
@@ -28,7 +31,8 @@ void WorkerThreads::JoinAll()
         std::lock_guard<std::mutex> lock(m_lock);
         workers.swap(m_workers);
     }
-    for (Worker& worker : workers) {
+    for (Worker& worker : workers)
+    {
         if (worker.thread.joinable())
             worker.thread.join();
     }
@@ -45,12 +49,16 @@ void WorkerThreads::JoinFinished()
     std::list<Worker> finished;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        for (auto it = m_workers.begin(); it != m_workers.end();) {
-            if (it->done->load()) {
+        for (auto it = m_workers.begin(); it != m_workers.end();)
+        {
+            if (it->done->load())
+            {
                 auto next = std::next(it);
                 finished.splice(finished.end(), m_workers, it);
                 it = next;
-            } else {
+            }
+            else
+            {
                 ++it;
             }
         }

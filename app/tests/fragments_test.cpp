@@ -9,8 +9,7 @@
 #include "app/result_fragments.h"
 #include "gui_framework/jquery/byte_buffer.h"
 
-namespace
-{
+namespace {
 
 std::wstring Same(const std::wstring& text)
 {
@@ -61,7 +60,8 @@ TEST(ResultFragments, TheUtf8TextIsTheWideTextAsTheEngineGetsIt)
     const std::vector<RemovalTool::FoundProductRow> rows = {{L"Velk PDF 7", L"{C}", L"7.0"}};
     const std::vector<std::wstring> files = {L"C:\\\x00E9\x20AC\xD83D\xDE00&.txt", L"C:\\a"};
     const std::vector<std::wstring> entries = {L"HKEY_CURRENT_USER\\X\\=\"<v>\""};
-    for (int parts = 0; parts < 8; ++parts) {
+    for (int parts = 0; parts < 8; ++parts)
+    {
         const auto& r = parts & 1 ? rows : std::vector<RemovalTool::FoundProductRow>();
         const auto& f = parts & 2 ? files : std::vector<std::wstring>();
         const auto& e = parts & 4 ? entries : std::vector<std::wstring>();
@@ -90,10 +90,11 @@ TEST(ResultFragments, MachineDataIsEscapedLabelsAreNot)
 TEST(ResultFragments, FailuresInPathOrderWithUnsignedCodes)
 {
     RemovalTool::FailedDeletions failed = {{L"C:\\b.txt", 4294967295u}, {L"C:\\a.txt", 32}};
-    EXPECT_EQ(L"<p>Files which have not been deleted:</p>"
-              L"<p><span class=\"path\">C:\\a.txt.</span> <span class=\"error-code\">Error code: 32.</span></p>"
-              L"<p><span class=\"path\">C:\\b.txt.</span> <span class=\"error-code\">Error code: 4294967295.</span></p>",
-              NotDeletedFilesFragment(failed, Same));
+    EXPECT_EQ(
+        L"<p>Files which have not been deleted:</p>"
+        L"<p><span class=\"path\">C:\\a.txt.</span> <span class=\"error-code\">Error code: 32.</span></p>"
+        L"<p><span class=\"path\">C:\\b.txt.</span> <span class=\"error-code\">Error code: 4294967295.</span></p>",
+        NotDeletedFilesFragment(failed, Same));
     // A translated label with a percent sign stays as it is.
     auto percent = [](const std::wstring& text) { return text == L"Error code:" ? std::wstring(L"100% code:") : text; };
     EXPECT_NE(std::wstring::npos, NotDeletedFilesFragment({{L"p", 1}}, percent).find(L"100% code: 1."));
@@ -107,7 +108,8 @@ TEST(InstallerErrorText, TableCases)
         const wchar_t* text;
     };
     const Case cases[] = {
-        {1601, L"The Windows Installer Service could not be accessed. This can occur if the Windows Installer is not correctly installed."},
+        {1601, L"The Windows Installer Service could not be accessed. This can occur if the Windows Installer is not "
+               L"correctly installed."},
         {1603, L"Fatal error during installation."},
         {1619, L"This installation package could not be opened."},
         {1620, L"This installation package could not be opened."},
@@ -115,7 +117,13 @@ TEST(InstallerErrorText, TableCases)
         {1636, L"This update package could not be opened."},
         {1638, L"Another version of this product is already installed."},
         {1645, L"The Windows Installer does not permit installation from a Remote Desktop Connection."},
-        {1600, L""}, {1602, L""}, {1642, L""}, {1646, L""}, {0, L""}, {0xFFFFFFFFu, L""}, {3010, L""},
+        {1600, L""},
+        {1602, L""},
+        {1642, L""},
+        {1646, L""},
+        {0, L""},
+        {0xFFFFFFFFu, L""},
+        {3010, L""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, GetInstallerErrorText(c.code)) << c.code;
@@ -123,7 +131,8 @@ TEST(InstallerErrorText, TableCases)
 
 TEST(InstallerErrorText, PopupMessage)
 {
-    EXPECT_EQ(L"Another version of this product is already installed.<br>Code: 1638", InstallerErrorMessage(1638, Same));
+    EXPECT_EQ(L"Another version of this product is already installed.<br>Code: 1638",
+              InstallerErrorMessage(1638, Same));
     EXPECT_EQ(L"Installation error.<br>Code: 3010", InstallerErrorMessage(3010, Same));
     EXPECT_EQ(L"Installation error.<br>Code: -5", InstallerErrorMessage(-5, Same));
     EXPECT_EQ(L"Installation error.<br>Code: -1073741819", InstallerErrorMessage(static_cast<int>(0xC0000005u), Same));

@@ -10,8 +10,7 @@
 using namespace PageProbe;
 using namespace TestSupport;
 
-namespace
-{
+namespace {
 
 TEST(MainWindow, InstallerFailureShowsThePopupAndEndsTheTool)
 {
@@ -30,8 +29,8 @@ TEST(MainWindow, InstallerFailureShowsThePopupAndEndsTheTool)
 
     ASSERT_TRUE(ClickElement(window, "#remove-all"));
     HWND popup = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (popup = FindPopupView(window)) != nullptr && Centre(popup, "#close").x >= 0; },
-                          240000))
+    ASSERT_TRUE(
+        PumpUntil([&] { return (popup = FindPopupView(window)) != nullptr && Centre(popup, "#close").x >= 0; }, 240000))
         << "no installer-error pop-up";
     // The pop-up's owner, the main window, is disabled while it is open.
     EXPECT_FALSE(IsWindowEnabled(window));

@@ -14,8 +14,7 @@
 using namespace PageProbe;
 using namespace TestSupport;
 
-namespace
-{
+namespace {
 
 const DWORD kLongWait = 240000;
 
@@ -31,9 +30,11 @@ public:
     ConfirmationAnswerer(HWND mainWindow, const char* button)
         : m_thread([this, mainWindow, button]() {
               const DWORD start = GetTickCount();
-              while (GetTickCount() - start < 30000) {
+              while (GetTickCount() - start < 30000)
+              {
                   HWND popup = FindPopupView(mainWindow);
-                  if (popup && Centre(popup, button).x >= 0) {
+                  if (popup && Centre(popup, button).x >= 0)
+                  {
                       Sleep(200);
                       m_answered = ClickElement(popup, button);
                       return;
@@ -85,7 +86,8 @@ TEST(MainWindow, FindRemoveAndCloseOnTheFixtureMachine)
     ASSERT_TRUE(PumpUntil([&] { return IsDisabled(window, "#find-reference"); }, 5000)) << "the click started nothing";
     EXPECT_TRUE(IsDisabled(window, "#product"));
     EXPECT_TRUE(IsDisabled(window, "#remove-all"));
-    ASSERT_TRUE(PumpUntil([&] { return !IsDisabled(window, "#find-reference"); }, kLongWait)) << "the search never ended";
+    ASSERT_TRUE(PumpUntil([&] { return !IsDisabled(window, "#find-reference"); }, kLongWait))
+        << "the search never ended";
 
     EXPECT_EQ(L"", Text(window, "#state"));
     EXPECT_FALSE(IsDisabled(window, "#product"));
@@ -111,7 +113,8 @@ TEST(MainWindow, FindRemoveAndCloseOnTheFixtureMachine)
     ASSERT_TRUE(ClickElement(window, "#remove-all"));
     ASSERT_TRUE(PumpUntil([&] { return IsDisabled(window, "#find-reference"); }, 5000));
     EXPECT_TRUE(ChildTexts(window, ".remove-list").empty());
-    ASSERT_TRUE(PumpUntil([&] { return !IsDisabled(window, "#find-reference"); }, kLongWait)) << "the removal never ended";
+    ASSERT_TRUE(PumpUntil([&] { return !IsDisabled(window, "#find-reference"); }, kLongWait))
+        << "the removal never ended";
 
     EXPECT_EQ(L"Some files have not been deleted.", Text(window, "#state"));
     EXPECT_FALSE(IsDisabled(window, "#remove-all"));

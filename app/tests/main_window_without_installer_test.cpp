@@ -18,8 +18,7 @@
 using namespace PageProbe;
 using namespace TestSupport;
 
-namespace
-{
+namespace {
 
 const wchar_t kChildVariable[] = L"VELK_WITHOUT_INSTALLER";
 
@@ -39,9 +38,11 @@ bool IsChild()
 void DisableInstallerForThisProgram()
 {
     const std::wstring program = ProgramPath();
-    const std::wstring key = L"Software\\Wine\\AppDefaults\\" + program.substr(program.rfind(L'\\') + 1) + L"\\DllOverrides";
+    const std::wstring key =
+        L"Software\\Wine\\AppDefaults\\" + program.substr(program.rfind(L'\\') + 1) + L"\\DllOverrides";
     const wchar_t disabled[] = L"";
-    ASSERT_EQ(ERROR_SUCCESS, RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"msi", REG_SZ, disabled, sizeof(disabled)));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"msi", REG_SZ, disabled, sizeof(disabled)));
 }
 
 // Runs this test again in a child process; its exit code.
@@ -71,7 +72,8 @@ DWORD RunAsChild()
 
 TEST(MainWindowWithoutTheInstaller, TheSearchFailsWithTheMainWindowsText)
 {
-    if (!IsChild()) {
+    if (!IsChild())
+    {
         ASSERT_NO_FATAL_FAILURE(DisableInstallerForThisProgram());
         EXPECT_EQ(0u, RunAsChild()) << "the child's checks failed";
         return;
@@ -83,8 +85,8 @@ TEST(MainWindowWithoutTheInstaller, TheSearchFailsWithTheMainWindowsText)
     }
     const std::wstring product = RemovalTool::GetProgramFilesFolder<VelkPdf7>();
     ASSERT_TRUE(CreateDirectoryW(product.c_str(), nullptr));
-    Common::UniqueHandle file(CreateFileW((product + L"Velk PDF 7.exe").c_str(), GENERIC_WRITE, 0, nullptr,
-                                               CREATE_NEW, 0, nullptr));
+    Common::UniqueHandle file(
+        CreateFileW((product + L"Velk PDF 7.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
     ASSERT_TRUE(file.IsValid());
     file.Reset(nullptr);
 
@@ -96,8 +98,8 @@ TEST(MainWindowWithoutTheInstaller, TheSearchFailsWithTheMainWindowsText)
     ASSERT_TRUE(ClickElement(window, "#find-reference"));
     // The search fails at once, so the controls may be back before a pump could see them disabled: the
     // state line's text is what shows that the click started a search and that it ended.
-    ASSERT_TRUE(PumpUntil([&] { return !Text(window, "#state").empty() && !IsDisabled(window, "#find-reference"); },
-                          240000))
+    ASSERT_TRUE(
+        PumpUntil([&] { return !Text(window, "#state").empty() && !IsDisabled(window, "#find-reference"); }, 240000))
         << "the click started no search, or the search never ended";
 
     EXPECT_EQ(L"The search failed.", Text(window, "#state"));

@@ -1,10 +1,8 @@
 #include "app/tests/page_probe.h"
 
-namespace PageProbe
-{
+namespace PageProbe {
 
-namespace
-{
+namespace {
 
 BOOL CALLBACK Collect(HELEMENT element, LPVOID tag)
 {
@@ -24,7 +22,8 @@ void CALLBACK ReceiveText(const wchar_t* text, UINT length, LPVOID tag)
 Elements::Elements(HWND window, const char* selector)
 {
     HELEMENT root = nullptr;
-    if (EngineRootElement(window, &root) == 0 && root) {
+    if (EngineRootElement(window, &root) == 0 && root)
+    {
         EngineSelectElements(root, selector, Collect, &m_handles);
         EngineElementRelease(root);
     }
@@ -57,9 +56,11 @@ std::vector<std::wstring> ChildTexts(HWND window, const char* selector)
         return texts;
     UINT count = 0;
     EngineGetChildrenCount(found[0], &count);
-    for (UINT i = 0; i < count; ++i) {
+    for (UINT i = 0; i < count; ++i)
+    {
         HELEMENT child = nullptr;
-        if (EngineGetNthChild(found[0], i, &child) == 0 && child) {
+        if (EngineGetNthChild(found[0], i, &child) == 0 && child)
+        {
             texts.push_back(Text(child));
             EngineElementRelease(child);
         }
@@ -115,8 +116,7 @@ bool ClickElement(HWND window, const char* selector)
     return true;
 }
 
-namespace
-{
+namespace {
 
 struct PopupSearch
 {

@@ -8,8 +8,7 @@
 
 #include "html_engine/engine.h"
 
-namespace PageProbe
-{
+namespace PageProbe {
 
 // The elements that match the selector in the window's page (each handle carries one reference that
 // the returned Elements releases).

@@ -10,7 +10,8 @@
 int wmain(int argc, wchar_t** argv)
 {
     const std::wstring mode = argc > 1 ? argv[1] : L"";
-    try {
+    try
+    {
         if (mode == L"host" && argc == 3)
             return E2e::RunHost(argv[2], false);
         if (mode == L"host" && argc == 4 && std::wstring(argv[3]) == L"failing")
@@ -21,10 +22,13 @@ int wmain(int argc, wchar_t** argv)
             return E2e::PrintLayout();
         if (mode == L"windows" && argc == 2)
             return E2e::PrintWindows();
-    } catch (const std::exception& error) {
+    }
+    catch (const std::exception& error)
+    {
         std::fprintf(stderr, "e2e_helper %ls: %s\n", mode.c_str(), error.what());
         return 3;
     }
-    std::fprintf(stderr, "usage: e2e_helper host <folder> [failing] | probe <folder> planted|removed | layout | windows\n");
+    std::fprintf(stderr,
+                 "usage: e2e_helper host <folder> [failing] | probe <folder> planted|removed | layout | windows\n");
     return 2;
 }

@@ -4,8 +4,7 @@
 
 #include <string>
 
-namespace E2e
-{
+namespace E2e {
 
 // Plants the fixture machine, writes what a removal must take and leave to <folder>\machine.txt, signals
 // readiness with <folder>\ready.txt, then keeps the machine (its locked file, its processes) until

@@ -11,10 +11,8 @@
 #include "app/tests/e2e/machine_manifest.h"
 #include "tests/support/velk_fixture.h"
 
-namespace E2e
-{
-namespace
-{
+namespace E2e {
+namespace {
 
 std::wstring Join(std::wstring folder, const wchar_t* name)
 {
@@ -59,13 +57,16 @@ int RunHost(const std::wstring& folder, bool failingMainModule)
     const std::wstring ready = Join(folder, L"ready.txt");
     const std::wstring stop = Join(folder, L"stop.txt");
     const std::wstring failed = Join(folder, L"failed.txt");
-    try {
+    try
+    {
         std::unique_ptr<VelkFixture::FixtureMachine> machine = Plant(folder, failingMainModule);
         WriteSignal(ready, "1\n");
         // Bounded: a host that is never told to stop ends by itself after an hour.
         for (int tick = 0; tick < 36000 && !Exists(stop); ++tick)
             Sleep(100);
-    } catch (const std::exception& error) {
+    }
+    catch (const std::exception& error)
+    {
         WriteSignal(failed, std::string(error.what()) + "\n");
         std::fprintf(stderr, "host: %s\n", error.what());
         return 1;

@@ -7,10 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace E2e
-{
-namespace
-{
+namespace E2e {
+namespace {
 
 struct RootName
 {
@@ -94,7 +92,8 @@ std::vector<Expectation> ExpectationsOf(const VelkFixture::FixtureMachine& machi
     // Target files a removal may leave behind and report: the locked file, the link (where this Wine
     // cannot delete it) with the folders above them; and the Start-menu folder's file that is not the
     // product's, with that folder.
-    std::vector<std::wstring> mayStay = {machine.LockedFile(), machine.TrapLink() + L"\\", machine.UnrelatedStartMenuFile()};
+    std::vector<std::wstring> mayStay = {machine.LockedFile(), machine.TrapLink() + L"\\",
+                                         machine.UnrelatedStartMenuFile()};
     mayStay.insert(mayStay.end(), machine.LockedFileFolders().begin(), machine.LockedFileFolders().end());
     mayStay.insert(mayStay.end(), machine.TrapLinkFolders().begin(), machine.TrapLinkFolders().end());
     const std::wstring& unrelated = machine.UnrelatedStartMenuFile();
@@ -153,7 +152,8 @@ std::vector<Expectation> ReadManifest(const std::wstring& path)
         throw std::runtime_error("manifest: cannot read the file");
     std::vector<Expectation> list;
     std::string line;
-    while (std::getline(file, line)) {
+    while (std::getline(file, line))
+    {
         if (line.empty())
             continue;
         std::vector<std::string> fields;
@@ -177,7 +177,8 @@ std::vector<Expectation> ReadManifest(const std::wstring& path)
 std::vector<std::wstring> Mismatches(const std::vector<Expectation>& expectations, bool afterRemoval)
 {
     std::vector<std::wstring> found;
-    for (const Expectation& e : expectations) {
+    for (const Expectation& e : expectations)
+    {
         bool present = false;
         if (e.kind == L"file")
             present = VelkFixture::PathExists(e.first);

@@ -8,15 +8,14 @@
 
 #include "tests/support/velk_fixture.h"
 
-namespace E2e
-{
+namespace E2e {
 
 struct Expectation
 {
-    bool gone = false;        // true: must be gone after a removal; false: must stay
-    std::wstring kind;        // "file", "key", "module" or "process"
-    std::wstring first;       // path; root name; upgrade code; executable name
-    std::wstring second;      // subkey; product code; (unused)
+    bool gone = false;    // true: must be gone after a removal; false: must stay
+    std::wstring kind;    // "file", "key", "module" or "process"
+    std::wstring first;   // path; root name; upgrade code; executable name
+    std::wstring second;  // subkey; product code; (unused)
 };
 
 std::vector<Expectation> ExpectationsOf(const VelkFixture::FixtureMachine& machine);

@@ -14,19 +14,18 @@
 #include "gui_framework/self_storage.h"
 #include "html_engine/engine.h"
 
-namespace E2e
-{
-namespace
-{
+namespace E2e {
+namespace {
 
 const wchar_t kViewClass[] = L"GuiFramework::HtmlView";
 const wchar_t kDropDownClass[] = L"HtmlEngine::DropDownList";
 
 BOOL CALLBACK TakeFirst(HELEMENT element, LPVOID tag)
 {
-    if (EngineElementAddRef(element) == 0) {
+    if (EngineElementAddRef(element) == 0)
+    {
         *static_cast<HELEMENT*>(tag) = element;
-        return TRUE;   // stop at the first match
+        return TRUE;  // stop at the first match
     }
     return FALSE;
 }
@@ -40,7 +39,8 @@ void PrintElements(HWND window, const char* page, const std::vector<const char*>
     std::printf("%s size %ld %ld\n", page, client.right, client.bottom);
     HELEMENT root = nullptr;
     EngineRootElement(window, &root);
-    for (const char* selector : selectors) {
+    for (const char* selector : selectors)
+    {
         HELEMENT found = nullptr;
         if (root)
             EngineSelectElements(root, selector, TakeFirst, &found);
@@ -78,17 +78,24 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM)
     RECT r = {};
     GetWindowRect(window, &r);
     HWND hosted = FindWindowExW(window, nullptr, kViewClass, nullptr);
-    if (className == kViewClass && TitleOf(window) == L"Velk PDF") {
+    if (className == kViewClass && TitleOf(window) == L"Velk PDF")
+    {
         std::printf("main %ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
-    } else if (hosted) {
+    }
+    else if (hosted)
+    {
         POINT origin = {0, 0};
         ClientToScreen(hosted, &origin);
         RECT client = {};
         GetClientRect(hosted, &client);
         std::printf("popup %ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
-    } else if (className == kDropDownClass) {
+    }
+    else if (className == kDropDownClass)
+    {
         std::printf("dropdown %ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
-    } else {
+    }
+    else
+    {
         std::printf("other %ld %ld %ld %ld %ls \"%ls\"\n", r.left, r.top, r.right - r.left, r.bottom - r.top,
                     className.c_str(), TitleOf(window).c_str());
     }
