@@ -1,9 +1,9 @@
 // The sandbox every test runs in: removal tests delete things, so no path a test can form may lead out of
 // the Wine prefix into the Linux file system.
 #include <gtest/gtest.h>
-#include <windows.h>
 #include <shlobj.h>
 #include <string>
+#include <windows.h>
 
 namespace {
 
@@ -18,7 +18,8 @@ std::wstring ShellFolder(int csidl)
 TEST(Sandbox, NoDriveLeadsToTheLinuxRoot)
 {
     DWORD drives = GetLogicalDrives();
-    for (int i = 0; i < 26; ++i) {
+    for (int i = 0; i < 26; ++i)
+    {
         if (!(drives & (1u << i)))
             continue;
         wchar_t root[] = {wchar_t(L'A' + i), L':', L'\\', 0};
@@ -30,15 +31,17 @@ TEST(Sandbox, NoDriveLeadsToTheLinuxRoot)
 
 TEST(Sandbox, ShellFoldersAreRealFoldersOnDriveC)
 {
-    const int folders[] = {CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_APPDATA, CSIDL_LOCAL_APPDATA,
-                           CSIDL_COMMON_APPDATA, CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_PROGRAM_FILES,
-                           CSIDL_COMMON_PROGRAMS};
-    for (int csidl : folders) {
+    const int folders[] = {CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL,       CSIDL_APPDATA,
+                           CSIDL_LOCAL_APPDATA,    CSIDL_COMMON_APPDATA, CSIDL_COMMON_DESKTOPDIRECTORY,
+                           CSIDL_PROGRAM_FILES,    CSIDL_COMMON_PROGRAMS};
+    for (int csidl : folders)
+    {
         std::wstring path = ShellFolder(csidl);
         ASSERT_FALSE(path.empty()) << "CSIDL " << csidl;
         EXPECT_TRUE(path[0] == L'C' || path[0] == L'c') << "CSIDL " << csidl;
         DWORD attributes = GetFileAttributesW(path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+        {
             EXPECT_EQ(0u, attributes & FILE_ATTRIBUTE_REPARSE_POINT) << "CSIDL " << csidl << " is a link";
         }
     }

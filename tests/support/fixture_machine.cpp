@@ -11,10 +11,8 @@
 
 #include "removal_tool/product_definition.h"
 
-namespace VelkFixture
-{
-namespace
-{
+namespace VelkFixture {
+namespace {
 
 const wchar_t kUninstallRoot[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const wchar_t kClsidRoot[] = L"SOFTWARE\\Classes\\CLSID\\";
@@ -35,14 +33,11 @@ std::wstring Folder(int csidl, const std::wstring& name)
 struct ProductFolders
 {
     ProductFolders(const std::wstring& product, const std::wstring& company)
-        : programFiles(Folder(CSIDL_PROGRAM_FILES, product))
-        , commonAppData(Folder(CSIDL_COMMON_APPDATA, product))
-        , appData(Folder(CSIDL_APPDATA, product))
-        , startMenu(Folder(CSIDL_COMMON_PROGRAMS, product))
-        , commonCompany(Folder(CSIDL_COMMON_APPDATA, company))
-        , userCompany(Folder(CSIDL_APPDATA, company))
-        , desktopShortcut(ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\" + product + L".lnk")
-        , quickLaunchShortcut(ShellFolder(CSIDL_APPDATA) + L"\\Microsoft\\Internet Explorer\\Quick Launch\\" + product +
+        : programFiles(Folder(CSIDL_PROGRAM_FILES, product)), commonAppData(Folder(CSIDL_COMMON_APPDATA, product)),
+          appData(Folder(CSIDL_APPDATA, product)), startMenu(Folder(CSIDL_COMMON_PROGRAMS, product)),
+          commonCompany(Folder(CSIDL_COMMON_APPDATA, company)), userCompany(Folder(CSIDL_APPDATA, company)),
+          desktopShortcut(ShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\" + product + L".lnk"),
+          quickLaunchShortcut(ShellFolder(CSIDL_APPDATA) + L"\\Microsoft\\Internet Explorer\\Quick Launch\\" + product +
                               L".lnk")
     {
     }
@@ -116,7 +111,7 @@ void PlantUninstallKeyAndFileAssociation(PlantedProduct& product, const std::wst
     PlantStringValue(HKEY_CLASSES_ROOT, name + L"\\shell\\print\\command", L"", Quoted(executable) + L" /p \"%1\"");
 }
 
-} // namespace
+}  // namespace
 
 FixtureMachine::FixtureMachine(const MachineOptions& options)
 {
@@ -415,4 +410,4 @@ void FixtureMachine::PlantDecoys()
                    RegistryKey(HKEY_LOCAL_MACHINE, unrelated), RegistryKey(HKEY_LOCAL_MACHINE, foreign)};
 }
 
-} // namespace VelkFixture
+}  // namespace VelkFixture

@@ -7,8 +7,7 @@
 
 #include <cstdlib>
 
-namespace VelkFixture
-{
+namespace VelkFixture {
 
 std::wstring DataFolder()
 {
@@ -89,4 +88,4 @@ std::string ReadFileBytes(const std::wstring& path)
     return content;
 }
 
-} // namespace VelkFixture
+}  // namespace VelkFixture

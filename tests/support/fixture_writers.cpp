@@ -9,10 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-namespace VelkFixture
-{
-namespace
-{
+namespace VelkFixture {
+namespace {
 
 std::string Narrow(const std::wstring& text)
 {
@@ -46,7 +44,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 void PlantFolder(const std::wstring& path)
 {
@@ -72,7 +70,8 @@ void PlantKey(HKEY root, const std::wstring& subkey)
     CreatedKey key(root, subkey);
 }
 
-void PlantStringValue(HKEY root, const std::wstring& subkey, const std::wstring& name, const std::wstring& text, DWORD type)
+void PlantStringValue(HKEY root, const std::wstring& subkey, const std::wstring& name, const std::wstring& text,
+                      DWORD type)
 {
     CreatedKey key(root, subkey);
     const LONG result = RegSetValueExW(key.Get(), name.c_str(), 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
@@ -84,8 +83,8 @@ void PlantStringValue(HKEY root, const std::wstring& subkey, const std::wstring&
 void PlantNumberValue(HKEY root, const std::wstring& subkey, const std::wstring& name, DWORD number)
 {
     CreatedKey key(root, subkey);
-    const LONG result = RegSetValueExW(key.Get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
-                                       sizeof(number));
+    const LONG result =
+        RegSetValueExW(key.Get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
     if (result != ERROR_SUCCESS)
         Fail("writing the value " + Narrow(name) + " of", subkey, result);
 }
@@ -126,4 +125,4 @@ void RedirectShellFolder(HKEY root, const std::wstring& valueName, const std::ws
                      path, REG_EXPAND_SZ);
 }
 
-} // namespace VelkFixture
+}  // namespace VelkFixture

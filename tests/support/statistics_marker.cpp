@@ -8,7 +8,7 @@ namespace {
 
 HMODULE g_module = nullptr;
 
-} // namespace
+}  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {

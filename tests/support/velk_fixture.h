@@ -12,8 +12,7 @@
 
 #include "common/win_handles.h"
 
-namespace VelkFixture
-{
+namespace VelkFixture {
 
 typedef std::pair<HKEY, std::wstring> RegistryKey;
 
@@ -62,22 +61,22 @@ void RedirectShellFolder(HKEY root, const std::wstring& valueName, const std::ws
 struct PlantedModule
 {
     int id;
-    std::wstring name;        // the module's display name
+    std::wstring name;  // the module's display name
     std::wstring upgradeCode;
-    std::wstring productCode; // as installed
-    std::wstring version;     // as GetFoundProducts reports it
+    std::wstring productCode;  // as installed
+    std::wstring version;      // as GetFoundProducts reports it
 };
 
 struct PlantedProduct
 {
-    std::wstring name;                          // "Velk PDF 7"
-    std::wstring processName;                   // the running executable's file name
-    std::vector<PlantedModule> modules;         // ascending id
-    std::vector<std::wstring> foundFiles;       // what a search lists, in its order
-    std::vector<std::wstring> foundRegistryEntries; // what a search lists, in its order
-    std::vector<RegistryKey> keys;              // every key planted, parents before their subkeys
-    std::vector<std::wstring> shortcuts;        // desktop, Quick Launch and Start-menu shortcuts
-    RegistryKey fileAssociation;                // the HKEY_CLASSES_ROOT key (shell\open, shell\print, AppUserModelID)
+    std::wstring name;                               // "Velk PDF 7"
+    std::wstring processName;                        // the running executable's file name
+    std::vector<PlantedModule> modules;              // ascending id
+    std::vector<std::wstring> foundFiles;            // what a search lists, in its order
+    std::vector<std::wstring> foundRegistryEntries;  // what a search lists, in its order
+    std::vector<RegistryKey> keys;                   // every key planted, parents before their subkeys
+    std::vector<std::wstring> shortcuts;             // desktop, Quick Launch and Start-menu shortcuts
+    RegistryKey fileAssociation;  // the HKEY_CLASSES_ROOT key (shell\open, shell\print, AppUserModelID)
 };
 
 struct MachineOptions
@@ -146,4 +145,4 @@ private:
     std::vector<Common::UniqueHandle> m_processes;
 };
 
-} // namespace VelkFixture
+}  // namespace VelkFixture

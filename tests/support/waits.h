@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <functional>
 
-namespace TestSupport
-{
+namespace TestSupport {
 
 // Dispatches every message queued for this thread, then returns.
 inline void PumpMessages()
 {
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+    {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -25,7 +25,8 @@ inline void PumpMessages()
 inline bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
 {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
+    for (;;)
+    {
         PumpMessages();
         if (condition())
             return true;
@@ -48,7 +49,8 @@ inline void PumpFor(DWORD milliseconds)
 inline bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
 {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
+    for (;;)
+    {
         if (condition())
             return true;
         const ULONGLONG now = GetTickCount64();
