@@ -44,8 +44,8 @@ public:
         for (int i = 0; i < lines; ++i)
             html += "<p class=\"path\">C:\\Program Files\\Velk\\Velk PDF 7\\plugins\\component-" + std::to_string(i) +
                     ".dll</p>";
-        EngineSetElementHtml(m_page.Find(".remove-list"), reinterpret_cast<const BYTE*>(html.data()),
-                             UINT(html.size()), ENGINE_SIH_APPEND_AFTER_LAST);
+        EngineSetElementHtml(m_page.Find(".remove-list"), reinterpret_cast<const BYTE*>(html.data()), UINT(html.size()),
+                             ENGINE_SIH_APPEND_AFTER_LAST);
         EngineUpdateWindow(m_page.Hwnd());
         HostedPage::Pump();
         m_list = m_page.Rect(".remove-list");
@@ -59,7 +59,8 @@ public:
         POINT at{(m_list.left + m_list.right) / 2, (m_list.top + m_list.bottom) / 2};
         ClientToScreen(m_page.Hwnd(), &at);
         const double start = Now();
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 8; ++i)
+        {
             const short delta = short((i < 4 ? -1 : 1) * WHEEL_DELTA);
             SendMessageW(m_page.Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(delta)), MAKELPARAM(at.x, at.y));
             UpdateWindow(m_page.Hwnd());
@@ -77,7 +78,8 @@ public:
         const POINT path[] = {lineA, lineB, m_heading, lineA, lineB, m_heading};
         Raise();
         const double start = Now();
-        for (const POINT& to : path) {
+        for (const POINT& to : path)
+        {
             SendMessageW(m_page.Hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
             UpdateWindow(m_page.Hwnd());
             GdiFlush();
@@ -108,11 +110,13 @@ int main(int argc, char** argv)
     ListPage large(20000);
 
     auto turn = [hover](ListPage& page) { return hover ? page.HoverTurn() : page.ScrollTurn(); };
-    for (int i = 0; i < 3; ++i) {   // warm-up: fonts, images, code paths
+    for (int i = 0; i < 3; ++i)
+    {  // warm-up: fonts, images, code paths
         turn(small);
         turn(large);
     }
-    const PairedRatio ratio = MeasureInTurns(kRounds, [&] { return turn(small); }, [&] { return turn(large); });
+    const PairedRatio ratio = MeasureInTurns(
+        kRounds, [&] { return turn(small); }, [&] { return turn(large); });
     const char* what = hover ? "hover change" : "scroll step";
     std::printf("%d turns of %d %ss each, 200 and 20,000 lines in turns\n", kRounds, hover ? 6 : 8, what);
     std::printf("  200 lines: %s repaint median %.3f ms (min %.3f, max %.3f)\n", what, Median(ratio.a),

@@ -37,7 +37,8 @@ RemovalTool::FoundFiles FoundFiles(int count)
     RemovalTool::FoundFiles files;
     files.reserve(size_t(count));
     wchar_t path[128];
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         swprintf(path, 128, L"C:\\Program Files\\Velk\\Velk PDF 7\\plugins\\folder%03d\\file%05d.dll", i % 500, i);
         files.push_back(path);
     }
@@ -91,7 +92,7 @@ int main()
     const RemovalTool::FoundFiles small = FoundFiles(2000);
 
     // Memory: the idle page, then the finder's list of 20,000 files shown.
-    page.Show(small);   // warm-up: fonts, images, code paths
+    page.Show(small);  // warm-up: fonts, images, code paths
     page.Clear();
     const size_t idle = HeapBytesInUse();
     size_t shown = 0;
@@ -101,11 +102,21 @@ int main()
         shown = HeapBytesInUse();
         page.Clear();
         const PairedRatio ratio = MeasureInTurns(
-            kRounds, [&] { page.Clear(); return page.Show(small); }, [&] { page.Clear(); return page.Show(large); });
+            kRounds,
+            [&] {
+                page.Clear();
+                return page.Show(small);
+            },
+            [&] {
+                page.Clear();
+                return page.Show(large);
+            });
         std::printf("%d turns, 2,000 and 20,000 lines in turns\n", kRounds);
         std::printf("show 2k results: median %.1f ms (min %.1f, max %.1f)\n", Median(ratio.a),
-                    *std::min_element(ratio.a.begin(), ratio.a.end()), *std::max_element(ratio.a.begin(), ratio.a.end()));
-        std::printf("heap in use: idle page %.1f MB, 20,000 lines shown %.1f MB\n", idle / 1048576.0, shown / 1048576.0);
+                    *std::min_element(ratio.a.begin(), ratio.a.end()),
+                    *std::max_element(ratio.a.begin(), ratio.a.end()));
+        std::printf("heap in use: idle page %.1f MB, 20,000 lines shown %.1f MB\n", idle / 1048576.0,
+                    shown / 1048576.0);
         std::printf("bytes per line: %.0f\n", (double(shown) - double(idle)) / 20000.0);
         std::printf("show 20k results: %.0f ms\n", Median(ratio.b));
         std::printf("show results 20k/2k ratio: %.2f\n", ratio.median);

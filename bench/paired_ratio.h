@@ -9,8 +9,8 @@
 
 struct PairedRatio
 {
-    double median = 0;           // median of the rounds' ratios B/A
-    std::vector<double> a, b;    // each round's figures, in the order measured
+    double median = 0;         // median of the rounds' ratios B/A
+    std::vector<double> a, b;  // each round's figures, in the order measured
 };
 
 // Runs rounds rounds of a() then b() (with alternate, b() then a() in every second round); each returns
@@ -20,12 +20,16 @@ inline PairedRatio MeasurePairs(int rounds, const std::function<double()>& a, co
 {
     PairedRatio result;
     std::vector<double> ratios;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < rounds; ++round)
+    {
         double figureA = 0, figureB = 0;
-        if (alternate && round % 2 == 1) {
+        if (alternate && round % 2 == 1)
+        {
             figureB = b();
             figureA = a();
-        } else {
+        }
+        else
+        {
             figureA = a();
             figureB = b();
         }

@@ -9,8 +9,7 @@
 
 #include "common/win_handles.h"
 
-namespace ProductTree
-{
+namespace ProductTree {
 
 const int kTopFolders = 40;
 const int kSubFoldersPerTop = 49;
@@ -37,7 +36,8 @@ inline bool MakeFolderWithFiles(const std::wstring& folder)
 {
     if (!CreateDirectoryW(folder.c_str(), nullptr))
         return false;
-    for (int f = 0; f < kFilesPerFolder; ++f) {
+    for (int f = 0; f < kFilesPerFolder; ++f)
+    {
         if (!MakeFile(folder + Numbered(L"\\file", f) + L".dat"))
             return false;
     }
@@ -49,11 +49,13 @@ inline bool Make(const std::wstring& root)
 {
     if (!CreateDirectoryW(root.c_str(), nullptr))
         return false;
-    for (int t = 0; t < kTopFolders; ++t) {
+    for (int t = 0; t < kTopFolders; ++t)
+    {
         const std::wstring top = root + Numbered(L"folder", t);
         if (!MakeFolderWithFiles(top))
             return false;
-        for (int s = 0; s < kSubFoldersPerTop; ++s) {
+        for (int s = 0; s < kSubFoldersPerTop; ++s)
+        {
             if (!MakeFolderWithFiles(top + Numbered(L"\\sub", s)))
                 return false;
         }
@@ -61,4 +63,4 @@ inline bool Make(const std::wstring& root)
     return true;
 }
 
-} // namespace ProductTree
+}  // namespace ProductTree

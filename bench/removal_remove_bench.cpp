@@ -28,8 +28,7 @@ extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PVOID 
                                                FILE_INFORMATION_CLASS informationClass, BOOLEAN singleEntry,
                                                PUNICODE_STRING fileName, BOOLEAN restartScan);
 
-namespace
-{
+namespace {
 
 const int kRounds = 8;
 
@@ -44,13 +43,15 @@ std::vector<Entry> List(HANDLE folder)
 {
     static ULONGLONG buffer[64 * 1024 / sizeof(ULONGLONG)];
     std::vector<Entry> entries;
-    for (BOOLEAN restart = TRUE;; restart = FALSE) {
+    for (BOOLEAN restart = TRUE;; restart = FALSE)
+    {
         IO_STATUS_BLOCK io = {};
         if (!NT_SUCCESS(NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, buffer, sizeof(buffer),
                                              FileDirectoryInformation, FALSE, nullptr, restart)))
             return entries;
         const char* at = reinterpret_cast<const char*>(buffer);
-        for (;;) {
+        for (;;)
+        {
             const FILE_DIRECTORY_INFORMATION* entry = reinterpret_cast<const FILE_DIRECTORY_INFORMATION*>(at);
             const std::wstring name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
             if (name != L"." && name != L"..")
@@ -71,10 +72,10 @@ Common::UniqueHandle OpenRelative(HANDLE parent, const std::wstring& name, bool 
     InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, parent, nullptr);
     IO_STATUS_BLOCK io = {};
     HANDLE handle = nullptr;
-    const NTSTATUS status = NtCreateFile(&handle, DELETE | SYNCHRONIZE | (folder ? FILE_LIST_DIRECTORY : 0), &attributes,
-                                         &io, nullptr, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                         FILE_OPEN, FILE_SYNCHRONOUS_IO_NONALERT | (folder ? FILE_DIRECTORY_FILE : 0),
-                                         nullptr, 0);
+    const NTSTATUS status =
+        NtCreateFile(&handle, DELETE | SYNCHRONIZE | (folder ? FILE_LIST_DIRECTORY : 0), &attributes, &io, nullptr, 0,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
+                     FILE_SYNCHRONOUS_IO_NONALERT | (folder ? FILE_DIRECTORY_FILE : 0), nullptr, 0);
     return Common::UniqueHandle(NT_SUCCESS(status) ? handle : nullptr);
 }
 
@@ -89,7 +90,8 @@ bool MarkForDeletion(HANDLE entry)
 size_t DeleteContents(HANDLE folder)
 {
     size_t deleted = 0;
-    for (const Entry& entry : List(folder)) {
+    for (const Entry& entry : List(folder))
+    {
         const Common::UniqueHandle handle = OpenRelative(folder, entry.name, entry.folder);
         if (!handle.IsValid())
             continue;
@@ -116,12 +118,13 @@ bool Exists(const std::wstring& path)
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {
     const std::wstring product = RemovalTool::GetProgramFilesFolder<VelkPdf7>();
-    if (product.empty()) {
+    if (product.empty())
+    {
         std::printf("no Program Files folder\n");
         return 1;
     }
@@ -129,7 +132,8 @@ int main()
 
     size_t failures = 0;
     RemovalTool::ProductFinderRef finder = CreateProductFinder(
-        VelkPdf7, [](const std::wstring&) {}, [&](bool, RemovalTool::FailedDeletions& failed) { failures += failed.size(); });
+        VelkPdf7, [](const std::wstring&) {},
+        [&](bool, RemovalTool::FailedDeletions& failed) { failures += failed.size(); });
     double start = Now();
     finder->Remove();
     std::printf("first removal, no tree: %.0f ms\n", Now() - start);
@@ -168,7 +172,8 @@ int main()
         std::printf("round %zu: bare walk %.0f ms, remove %.0f ms, ratio %.2f\n", round + 1, ratio.a[round],
                     ratio.b[round], ratio.b[round] / ratio.a[round]);
     std::printf("remove/bare ratio: %.2f\n", ratio.median);
-    if (!planted || !deletedAll || failures != 0) {
+    if (!planted || !deletedAll || failures != 0)
+    {
         std::fprintf(stderr, "planted %d, deleted all %d, failures %zu\n", planted, deletedAll, failures);
         return 2;
     }

@@ -25,18 +25,19 @@
 #include "removal_tool/registry_search.h"
 #include "removal_tool/windows_installer.h"
 
-namespace
-{
+namespace {
 
 const int kTopKeys = 50;
-const int kSubKeysPerTop = 99; // 50 + 50 * 99 = 5,000 keys (with the product key: 5,001)
+const int kSubKeysPerTop = 99;  // 50 + 50 * 99 = 5,000 keys (with the product key: 5,001)
 const int kRounds = 9;
 
 bool MakeKeys(const std::wstring& productKey)
 {
-    for (int t = 0; t < kTopKeys; ++t) {
+    for (int t = 0; t < kTopKeys; ++t)
+    {
         const std::wstring top = productKey + ProductTree::Numbered(L"\\Key", t);
-        for (int s = -1; s < kSubKeysPerTop; ++s) {
+        for (int s = -1; s < kSubKeysPerTop; ++s)
+        {
             const std::wstring subkey = s < 0 ? top : top + ProductTree::Numbered(L"\\Sub", s);
             const wchar_t value[] = L"setting";
             // Creates the key with its value.
@@ -53,11 +54,12 @@ size_t WalkFolder(const std::wstring& folder)
 {
     size_t entries = 0;
     WIN32_FIND_DATAW data;
-    Common::FindHandle find(FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data,
-                                                  FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    Common::FindHandle find(FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                             nullptr, FIND_FIRST_EX_LARGE_FETCH));
     if (!find.IsValid())
         return 0;
-    do {
+    do
+    {
         if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0)
             continue;
         ++entries;
@@ -71,7 +73,8 @@ size_t WalkKeys(HKEY parent)
 {
     size_t keys = 0;
     wchar_t name[256];
-    for (DWORD index = 0;; ++index) {
+    for (DWORD index = 0;; ++index)
+    {
         DWORD length = 256;
         if (RegEnumKeyExW(parent, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
@@ -88,26 +91,28 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {
     const std::wstring folder = RemovalTool::GetProgramFilesFolder<VelkPdf7>();
     const std::wstring productKey = RemovalTool::GetSoftwareKey<VelkPdf7>();
-    if (folder.empty()) {
+    if (folder.empty())
+    {
         std::printf("no Program Files folder\n");
         return 1;
     }
     const double setupStart = Now();
-    if (!ProductTree::Make(folder) || !MakeKeys(productKey)) {
+    if (!ProductTree::Make(folder) || !MakeKeys(productKey))
+    {
         std::printf("could not build the product tree\n");
         return 1;
     }
     std::printf("tree: %d folders, %d files, %d keys (made in %.1f s)\n", ProductTree::kFolders, ProductTree::kFiles,
                 kTopKeys * (1 + kSubKeysPerTop), (Now() - setupStart) / 1000);
 
-    RemovalTool::ProductFinderRef finder =
-        CreateProductFinder(VelkPdf7, [](const std::wstring&) {}, [](bool, RemovalTool::FailedDeletions&) {});
+    RemovalTool::ProductFinderRef finder = CreateProductFinder(
+        VelkPdf7, [](const std::wstring&) {}, [](bool, RemovalTool::FailedDeletions&) {});
 
     size_t found = 0, walked = 0;
     auto search = [&]() {
