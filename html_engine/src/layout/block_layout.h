@@ -1,6 +1,6 @@
 // Blocks: a block's width (given, shrunk to fit, or filling its containing block, auto margins sharing what
 // is left), its height, and its content: in vertical flow blocks one below the other and runs of inline
-// content as lines, in horizontal flow blocks side by side, `%%` widths sharing the free width.
+// content as lines, in horizontal flow blocks side by side, percentage widths sharing the free width.
 #pragma once
 
 namespace html_engine {
