@@ -4,7 +4,7 @@
 # - Dependencies point one way: app -> gui_framework -> html_engine, app -> removal_tool -> common, and the
 #   engine and the framework use common. Each folder includes only itself and the folders it uses, and
 #   from outside the engine only its interface (html_engine/include); jquery/ is a part of gui_framework.
-#   Every include counts, however it is written (cmake/ProjectIncludes.cmake); one that names no file where
+#   Every include counts, however it is written (cmake/ProjectTree.cmake); one that names no file where
 #   the compiler would look, or that cannot be read, is wrong too.
 # - A folder names nothing of a folder it does not use: neither the namespaces that folder's code opens at
 #   the top (every file but its tests) nor, for the engine, the names of its interface. No two folders
@@ -15,7 +15,7 @@
 #   the top-level tests/ holds the shared helpers, which the tests of every folder may include.
 # Run as a test: cmake -DROOT=<project> -DINCLUDE_DIRS=<dir|dir...> -P folder_rule.cmake
 cmake_minimum_required(VERSION 3.20)
-include(${CMAKE_CURRENT_LIST_DIR}/../cmake/ProjectIncludes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/ProjectTree.cmake)
 
 set(code_folders common removal_tool html_engine gui_framework app tests bench)
 # The folders each folder of code uses besides itself.
@@ -57,18 +57,10 @@ endforeach()
 if(NOT table_folders)
   message(FATAL_ERROR "No layout table in ${ROOT}/README.md")
 endif()
-set(build_folders "")
-if(EXISTS ${ROOT}/.gitignore)
-  file(STRINGS ${ROOT}/.gitignore ignored REGEX "^/[^/*]+/$")
-  foreach(folder IN LISTS ignored)
-    string(REGEX REPLACE "^/(.*)/$" "\\1" folder "${folder}")
-    list(APPEND build_folders ${folder})
-  endforeach()
-endif()
-file(GLOB entries RELATIVE ${ROOT} ${ROOT}/*)
+velk_tree_entries(${ROOT} entries)
 set(top_folders "")
 foreach(entry IN LISTS entries)
-  if(IS_DIRECTORY ${ROOT}/${entry} AND NOT entry MATCHES "^\\." AND NOT entry IN_LIST build_folders)
+  if(IS_DIRECTORY ${ROOT}/${entry})
     list(APPEND top_folders ${entry})
     if(NOT entry IN_LIST table_folders)
       list(APPEND wrong "${entry}/: a folder the layout table of README.md does not name")

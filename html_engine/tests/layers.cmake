@@ -1,12 +1,12 @@
 # The engine's layers, each of which includes only itself and the layers before it. Only the interface's
 # layers include the public header, and only the window half includes the common owners of Windows
 # handles, the one header it uses from outside the engine. Every include counts, however it is written:
-# each is found as the compiler finds it (cmake/ProjectIncludes.cmake), and one that names no file where
+# each is found as the compiler finds it (cmake/ProjectTree.cmake), and one that names no file where
 # the compiler would look, or that cannot be read, is wrong too; a name in angle brackets found outside
 # the project is a system header.
 # Run as a test: cmake -DENGINE_DIR=<html_engine> -DINCLUDE_DIRS=<dir|dir...> -P layers.cmake
 cmake_minimum_required(VERSION 3.20)
-include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ProjectIncludes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ProjectTree.cmake)
 
 set(layers base platform dom html css layout document api win32)
 set(public_header_layers api win32)

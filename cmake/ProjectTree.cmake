@@ -1,9 +1,32 @@
-# The includes of a source file, each found as the compiler finds it: a name in quotes beside the including
-# file first, then in the include directories; a name in angle brackets in the include directories only.
-# For the checks of the project's boundaries (html_engine/tests/layers.cmake, tests/folder_rule.cmake).
+# The project's tree as its checks read it (html_engine/tests/layers.cmake, tests/folder_rule.cmake).
 #
+#   velk_tree_entries(<root> <out>)
+#
+# The top-level files and folders of the tree, without the hidden ones and the build folders that
+# .gitignore names (as "/name/").
+function(velk_tree_entries root out)
+  set(build_folders "")
+  if(EXISTS ${root}/.gitignore)
+    file(STRINGS ${root}/.gitignore ignored REGEX "^/[^/*]+/$")
+    foreach(folder IN LISTS ignored)
+      string(REGEX REPLACE "^/(.*)/$" "\\1" folder "${folder}")
+      list(APPEND build_folders ${folder})
+    endforeach()
+  endif()
+  file(GLOB entries RELATIVE ${root} ${root}/*)
+  set(kept "")
+  foreach(entry IN LISTS entries)
+    if(NOT entry MATCHES "^\\." AND NOT entry IN_LIST build_folders)
+      list(APPEND kept ${entry})
+    endif()
+  endforeach()
+  set(${out} "${kept}" PARENT_SCOPE)
+endfunction()
+
 #   velk_read_includes(<source> <root> <include directories> <out>)
 #
+# The includes of a source file, each found as the compiler finds it: a name in quotes beside the including
+# file first, then in the include directories; a name in angle brackets in the include directories only.
 # Each entry of <out> is "<include>|<where>": the include (#include "name" or #include <name>, or the line
 # itself when its name cannot be read) and where it was found: the file's path from <root> when it lies in
 # the project, "outside" for a file outside <root> or a name in angle brackets found nowhere (a system
