@@ -1,6 +1,6 @@
 # The boundary checks (html_engine/tests/layers.cmake, tests/folder_rule.cmake) on a copy of the tree: the
-# copy as it is passes both, includes written in other forms that keep the rules pass, and each fault
-# planted in it, one at a time, fails its check with a message that names the fault.
+# copy as it is passes both, and so do includes written in other forms that keep the rules; with the faults
+# planted in it (a check's all at once, each in a place of its own), each check fails and names every one.
 # Run as a test: cmake -DROOT=<project> -DINCLUDE_DIRS=<dir|dir...> -DSCRATCH=<folder> -P boundary_checks_test.cmake
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/ProjectTree.cmake)
@@ -41,8 +41,6 @@ function(run_check check rc_var output_var)
   set(${rc_var} ${rc} PARENT_SCOPE)
   set(${output_var} "${output}" PARENT_SCOPE)
 endfunction()
-
-# The faults and the includes that keep the rules, planted per check and then run at once.
 
 # Adds the lines to a file of the copy (a new file when there is none) for the next run of the check. The
 # further arguments are the messages the check must then fail with; with none, the lines keep the rules.
