@@ -1,6 +1,7 @@
 // Calls posted to a window's thread. A class T that derives from Common::Invoker<T> and offers
 // GetHwnd() can hand bound calls from any thread to InvokeAsync; its window procedure offers every message
-// to ProcessMessage first, which runs the call on the window's thread, in posting order.
+// to ProcessMessage first, which runs the call on the window's thread, in posting order. The invoker's two
+// messages are registered under names made of InvokerClassName<T>, which a class may specialize.
 //
 // Rules kept here: a call that cannot be posted (no window yet, window gone, PostMessageW failed) is
 // dropped at once; no call runs, and no stored call is destroyed, while the ticket lock is held; an
@@ -20,14 +21,10 @@
 #include <string>
 #include <typeinfo>
 
-namespace GuiFramework {
-class HtmlView;
-}  // namespace GuiFramework
-
 namespace Common {
 
-// The class name that goes into the invoker's registered message names. Other classes than the view
-// get their compiler's type name.
+// The class name that goes into the invoker's registered message names: the compiler's type name, unless
+// a specialization, declared before the invoker of the class is used, gives another.
 template <class T>
 struct InvokerClassName
 {
@@ -36,12 +33,6 @@ struct InvokerClassName
         const char* name = typeid(T).name();
         return std::wstring(name, name + std::char_traits<char>::length(name));
     }
-};
-
-template <>
-struct InvokerClassName<GuiFramework::HtmlView>
-{
-    static std::wstring Get() { return L"class GuiFramework::HtmlView"; }
 };
 
 template <class T>

@@ -18,9 +18,9 @@
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/signal.hpp>
 
-#include "common/invoker.h"
 #include "gui_framework/html_event_handler.h"
 #include "gui_framework/html_notification_handler.h"
+#include "gui_framework/html_view_invoker.h"
 #include "gui_framework/html_view_strategy.h"
 #include "gui_framework/jquery/jquery.h"
 #include "gui_framework/view.h"

@@ -23,24 +23,18 @@ std::wstring ModuleLine(const VelkFixture::PlantedModule& module)
     return module.name + L" found:product code:" + module.productCode + L" version " + module.version;
 }
 
-// Answers the exit confirmation, which runs modally inside the click handler, from a second thread.
+// Answers the exit confirmation, which runs modally inside the click handler, from a second thread: clicks
+// the button as soon as the pop-up shows it.
 class ConfirmationAnswerer
 {
 public:
     ConfirmationAnswerer(HWND mainWindow, const char* button)
         : m_thread([this, mainWindow, button]() {
-              const DWORD start = GetTickCount();
-              while (GetTickCount() - start < 30000)
-              {
-                  HWND popup = FindPopupView(mainWindow);
-                  if (popup && Centre(popup, button).x >= 0)
-                  {
-                      Sleep(200);
-                      m_answered = ClickElement(popup, button);
-                      return;
-                  }
-                  Sleep(50);
-              }
+              HWND popup = nullptr;
+              if (WaitUntil(
+                      [&] { return (popup = FindPopupView(mainWindow)) != nullptr && Centre(popup, button).x >= 0; },
+                      30000))
+                  m_answered = ClickElement(popup, button);
           })
     {
     }
@@ -139,7 +133,7 @@ TEST(MainWindow, FindRemoveAndCloseOnTheFixtureMachine)
     }
     EXPECT_TRUE(IsWindow(window));
     PostMessageW(window, WM_CLOSE, 0, 0);
-    PumpFor(300);
+    PumpMessages();
     EXPECT_TRUE(IsWindow(window));
     {
         ConfirmationAnswerer answer(window, "#yes");

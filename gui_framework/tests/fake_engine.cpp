@@ -1,7 +1,6 @@
 #include "gui_framework/tests/fake_engine.h"
 #include "gui_framework/tests/media_vars.h"
 
-#include <cstring>
 #include <stdexcept>
 
 namespace FakeEngine {
@@ -105,128 +104,10 @@ bool Matches(Element* element, const std::string& selector)
 
 Element g_root;
 
-struct StringBox
-{
-    std::wstring text;
-};
-struct MapBox
-{
-    std::vector<std::pair<EngineValue, EngineValue>> entries;
-};
-
 }  // namespace
 }  // namespace FakeEngine
 
 using namespace FakeEngine;
-
-UINT EngineValueInit(EngineValue* value)
-{
-    std::memset(value, 0, sizeof(*value));
-    return 0;
-}
-
-UINT EngineValueClear(EngineValue* value)
-{
-    if (value->type == ENGINE_VALUE_STRING)
-        delete reinterpret_cast<StringBox*>(value->data);
-    if (value->type == ENGINE_VALUE_MAP)
-    {
-        MapBox* map = reinterpret_cast<MapBox*>(value->data);
-        for (auto& entry : map->entries)
-        {
-            EngineValueClear(&entry.first);
-            EngineValueClear(&entry.second);
-        }
-        delete map;
-    }
-    return EngineValueInit(value);
-}
-
-UINT EngineValueCopy(EngineValue* target, const EngineValue* source)
-{
-    EngineValueClear(target);
-    *target = *source;
-    if (source->type == ENGINE_VALUE_STRING)
-        target->data = reinterpret_cast<uint64_t>(new StringBox(*reinterpret_cast<StringBox*>(source->data)));
-    if (source->type == ENGINE_VALUE_MAP)
-    {
-        MapBox* copy = new MapBox;
-        for (auto& entry : reinterpret_cast<MapBox*>(source->data)->entries)
-        {
-            std::pair<EngineValue, EngineValue> pair = {};
-            EngineValueCopy(&pair.first, &entry.first);
-            EngineValueCopy(&pair.second, &entry.second);
-            copy->entries.push_back(pair);
-        }
-        target->data = reinterpret_cast<uint64_t>(copy);
-    }
-    return 0;
-}
-
-UINT EngineValueStringDataSet(EngineValue* value, const wchar_t* text, UINT length, UINT units)
-{
-    EngineValueClear(value);
-    value->type = ENGINE_VALUE_STRING;
-    value->units = units;
-    value->data = reinterpret_cast<uint64_t>(new StringBox{std::wstring(text, length)});
-    return 0;
-}
-
-UINT EngineValueStringData(const EngineValue* value, const wchar_t** text, UINT* length)
-{
-    if (value->type != ENGINE_VALUE_STRING)
-        return 1;
-    StringBox* box = reinterpret_cast<StringBox*>(value->data);
-    *text = box->text.c_str();
-    *length = static_cast<UINT>(box->text.size());
-    return 0;
-}
-
-UINT EngineValueIntDataSet(EngineValue* value, INT data, UINT type, UINT units)
-{
-    EngineValueClear(value);
-    value->type = type;
-    value->units = units;
-    value->data = static_cast<uint32_t>(data);
-    return 0;
-}
-
-UINT EngineValueIntData(const EngineValue* value, INT* data)
-{
-    *data = static_cast<INT>(value->data & 0xFFFFFFFFu);
-    return 0;
-}
-
-UINT EngineValueSetValueToKey(EngineValue* map, const EngineValue* key, const EngineValue* value)
-{
-    if (map->type != ENGINE_VALUE_MAP)
-    {
-        EngineValueClear(map);
-        map->type = ENGINE_VALUE_MAP;
-        map->data = reinterpret_cast<uint64_t>(new MapBox);
-    }
-    std::pair<EngineValue, EngineValue> pair = {};
-    EngineValueCopy(&pair.first, key);
-    EngineValueCopy(&pair.second, value);
-    reinterpret_cast<MapBox*>(map->data)->entries.push_back(pair);
-    return 0;
-}
-
-UINT EngineValueElementsCount(const EngineValue* map, INT* count)
-{
-    *count = map->type == ENGINE_VALUE_MAP ? static_cast<INT>(reinterpret_cast<MapBox*>(map->data)->entries.size()) : 0;
-    return 0;
-}
-
-UINT EngineValueNthKeyValue(const EngineValue* map, INT n, EngineValue* key, EngineValue* value)
-{
-    if (map->type != ENGINE_VALUE_MAP)
-        return 1;
-    auto& entry = reinterpret_cast<MapBox*>(map->data)->entries.at(n);
-    EngineValueCopy(key, &entry.first);
-    EngineValueCopy(value, &entry.second);
-    return 0;
-}
 
 BOOL EngineStart(HINSTANCE, BOOL)
 {

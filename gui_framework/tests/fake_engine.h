@@ -1,7 +1,7 @@
 // A scripted stand-in for the HTML engine, for the framework cases that need engine answers a real page
 // cannot give on demand (a handled WM_CREATE, a page of a given minimum size, a chosen element under the
-// mouse). Tests that link it compile fake_engine.cpp into their own program, which then takes every engine
-// entry point from here.
+// mouse). Tests that link it (velk_fake_engine) take every engine entry point from here, but the value
+// records' functions, which are the engine's own.
 #pragma once
 
 #include <windows.h>

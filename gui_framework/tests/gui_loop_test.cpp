@@ -63,7 +63,8 @@ private:
     std::thread m_watcher;
 };
 
-const std::chrono::milliseconds kLimit(30000);
+const DWORD kLimitMs = 30000;
+const std::chrono::milliseconds kLimit(kLimitMs);
 
 struct FunctionTask : GuiFramework::ILoopTask
 {
@@ -77,9 +78,14 @@ GuiFramework::LoopTaskPtr Task(std::function<void()> body)
     return boost::make_shared<FunctionTask>(std::move(body));
 }
 
-void Sleep(int ms)
+// Returns once the thread of the window waits for messages in Run's GetMessageW. A thread takes a message
+// sent to one of its windows only inside a call that retrieves messages, and Run makes one such call,
+// PeekMessageW, before its loop: the first of two messages sent one after the other may be taken there,
+// the second is taken in GetMessageW. False when the thread took none in time.
+bool WaitUntilRunWaits(HWND window)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return TestSupport::WaitUntilThreadTakesMessages(window, kLimitMs) &&
+           TestSupport::WaitUntilThreadTakesMessages(window, kLimitMs);
 }
 
 TEST(GuiLoop, ClosingTheLastWindowEndsRunAfterQueuedMessages)
@@ -114,15 +120,16 @@ TEST(GuiLoop, WindowOfAnotherThreadCountsInAndOutWhileRunGoesOn)
     std::atomic<bool> mainAliveAfter{false};
 
     std::thread worker([&] {
-        Sleep(100);
+        WaitUntilRunWaits(mainWindow);
         {
             TestWindow popup(loop.get());
             countWhileOpen = loop->GetWindowCount();
-            TestSupport::PumpFor(100);
+            TestSupport::PumpMessages();
             popup.Destroy();
         }
         countAfter = loop->GetWindowCount();
-        Sleep(200);  // Run must still be running now
+        // Run is still running: its thread takes messages.
+        TestSupport::WaitUntilThreadTakesMessages(mainWindow, kLimitMs);
         mainAliveAfter = IsWindow(mainWindow) != FALSE;
         PostMessageW(mainWindow, WM_CLOSE, 0, 0);
     });
@@ -145,8 +152,11 @@ TEST(GuiLoop, CountReachingZeroOnAnotherThreadWakesTheLoop)
     std::condition_variable created;
     bool ready = false;
     std::atomic<bool> destroyed{false};
+    // Not counted by the loop: the messages sent to it are taken inside GetMessageW, which goes on waiting.
+    TestWindow bystander;
+    const HWND loopThreadWindow = bystander.GetHwnd();
 
-    // The only window lives on the worker; the loop's thread gets no message of its own.
+    // The only counted window lives on the worker; the loop's thread gets no posted message of its own.
     std::thread worker([&] {
         TestWindow popup(loop.get());
         {
@@ -154,7 +164,7 @@ TEST(GuiLoop, CountReachingZeroOnAnotherThreadWakesTheLoop)
             ready = true;
         }
         created.notify_all();
-        TestSupport::PumpFor(500);  // the loop is waiting in GetMessageW by now
+        WaitUntilRunWaits(loopThreadWindow);
         popup.Destroy();
         destroyed = true;
     });
@@ -182,7 +192,7 @@ TEST(GuiLoop, PostedTasksWakeTheLoopAndRunInOrderOnItsThread)
     std::vector<DWORD> threads;
 
     std::thread worker([&] {
-        Sleep(300);  // the loop is waiting in GetMessageW by now, with nothing queued
+        WaitUntilRunWaits(mainWindow);  // with nothing queued
         for (int i = 0; i < 3; ++i)
             loop->Post(Task([&, i] {
                 ran.push_back(i);

@@ -1,6 +1,7 @@
 // Posted calls through real windows: order and thread of the calls, calls that cannot be posted, pending
 // calls of a destroyed window, failing calls, and stray invoker messages.
 #include "common/invoker.h"
+#include "gui_framework/html_view_invoker.h"
 #include "gui_framework/tests/test_window.h"
 #include "tests/support/waits.h"
 
@@ -16,10 +17,6 @@
 
 using GuiTest::TestWindow;
 using TestSupport::PumpUntil;
-
-namespace GuiFramework {
-class HtmlView;
-}  // namespace GuiFramework
 
 namespace {
 

@@ -1,14 +1,27 @@
 # The engine's layers, each of which includes only itself and the layers before it. Only the interface's
 # layers include the public header, and only the window half includes the common owners of Windows
-# handles, the one header it uses from outside the engine.
-# Run as a test: cmake -DENGINE_DIR=<html_engine> -P layers.cmake
+# handles, the one header it uses from outside the engine. Every include counts, however it is written:
+# each is found as the compiler finds it (cmake/ProjectTree.cmake), and one that names no file where
+# the compiler would look, or that cannot be read, is wrong too; a name in angle brackets found outside
+# the project is a system header.
+# Run as a test: cmake -DENGINE_DIR=<html_engine> -DINCLUDE_DIRS=<dir|dir...> -P layers.cmake
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ProjectTree.cmake)
 
 set(layers base platform dom html css layout document api win32)
 set(public_header_layers api win32)
 set(windows_owner_layers win32)
 
+if(NOT IS_DIRECTORY "${ENGINE_DIR}/src")
+  message(FATAL_ERROR "No engine sources in '${ENGINE_DIR}/src' (-DENGINE_DIR=<html_engine>)")
+endif()
+get_filename_component(root "${ENGINE_DIR}/.." ABSOLUTE)
+velk_include_dirs_argument("${INCLUDE_DIRS}" include_dirs)
+
 file(GLOB_RECURSE sources RELATIVE ${ENGINE_DIR}/src ${ENGINE_DIR}/src/*.h ${ENGINE_DIR}/src/*.cpp)
+if(NOT sources)
+  message(FATAL_ERROR "No engine sources in '${ENGINE_DIR}/src'")
+endif()
 set(wrong "")
 foreach(source IN LISTS sources)
   string(REGEX MATCH "^[^/]+" layer ${source})
@@ -17,18 +30,26 @@ foreach(source IN LISTS sources)
     list(APPEND wrong "${source}: a folder that is no layer")
     continue()
   endif()
-  file(STRINGS ${ENGINE_DIR}/src/${source} includes REGEX "^#include \"(html_engine|common)/")
-  foreach(include IN LISTS includes)
-    if(include MATCHES "\"html_engine/src/([^/]+)/")
+  velk_read_includes(${ENGINE_DIR}/src/${source} ${root} "${include_dirs}" includes)
+  foreach(entry IN LISTS includes)
+    velk_split_include("${entry}" written where)
+    if(where STREQUAL "outside")
+      continue()
+    elseif(where MATCHES "^html_engine/src/([^/]+)/")
       list(FIND layers ${CMAKE_MATCH_1} used)
-      if(used EQUAL -1 OR used GREATER rank)
-        list(APPEND wrong "${source}: ${include}")
+      if(NOT used EQUAL -1 AND NOT used GREATER rank)
+        continue()
       endif()
-    elseif(include MATCHES "\"html_engine/engine\\.h\"" AND NOT layer IN_LIST public_header_layers)
-      list(APPEND wrong "${source}: ${include}")
-    elseif(include MATCHES "\"common/" AND NOT (layer IN_LIST windows_owner_layers AND include MATCHES "win_handles\\.h"))
-      list(APPEND wrong "${source}: ${include}")
+    elseif(where MATCHES "^html_engine/include/")
+      if(layer IN_LIST public_header_layers)
+        continue()
+      endif()
+    elseif(where STREQUAL "common/win_handles.h")
+      if(layer IN_LIST windows_owner_layers)
+        continue()
+      endif()
     endif()
+    list(APPEND wrong "${source}: ${written} (${where})")
   endforeach()
 endforeach()
 

@@ -5,6 +5,7 @@
 
 #include "removal_tool/tests/finder_recorder.h"
 #include "tests/support/velk_fixture.h"
+#include "tests/support/waits.h"
 
 namespace {
 
@@ -28,11 +29,12 @@ TEST(StatisticsLibrary, IsUnregisteredByItsFullPathAndReportedWhileHeld)
     EXPECT_EQ(DWORD(ERROR_SHARING_VIOLATION), recorder.failedDeletions.front().at(machine.StatisticsLibrary()));
 
     std::string marker;
-    for (int wait = 0; wait < 100 && marker.empty(); ++wait)
-    {
-        Sleep(100);
-        marker = VelkFixture::ReadFileBytes(kMarker);
-    }
+    TestSupport::WaitUntil(
+        [&] {
+            marker = VelkFixture::ReadFileBytes(kMarker);
+            return !marker.empty();
+        },
+        10000);
     const std::wstring unregistered(reinterpret_cast<const wchar_t*>(marker.data()), marker.size() / sizeof(wchar_t));
     EXPECT_EQ(0, _wcsicmp(machine.StatisticsLibrary().c_str(), unregistered.c_str())) << unregistered;
 }

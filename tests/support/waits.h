@@ -1,5 +1,5 @@
 // The tests' waits: for a condition up to a deadline, with or without this thread's window messages
-// dispatched meanwhile, and the dispatch of what is queued now.
+// dispatched meanwhile, for another thread to take its messages, and the dispatch of what is queued now.
 #pragma once
 
 #include <windows.h>
@@ -58,6 +58,15 @@ inline bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
             return false;
         Sleep(static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20)));
     }
+}
+
+// Waits until the thread of the window takes a message sent to it, which a thread does only inside a call
+// that retrieves its messages (GetMessageW, PeekMessageW, a modal loop); true when it took it before the
+// time was up. The message, WM_NULL, asks the window to do nothing.
+inline bool WaitUntilThreadTakesMessages(HWND window, DWORD timeoutMs)
+{
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &answer) != 0;
 }
 
 }  // namespace TestSupport
