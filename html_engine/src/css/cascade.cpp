@@ -10,11 +10,12 @@ namespace html_engine {
 
 namespace {
 
-// The shared styles are dropped all together when there are more than this. A style is shared under
-// its parent's style, and every restyle of an element (a hover, a state change) gives its children a new
-// parent style: the entries under the old one are not found again, and they keep it alive. A page of the
-// tool has a few dozen entries in use, its results list of thousands of lines among them, so the bound
-// is far above what a page uses and still keeps the stale entries to a few megabytes.
+// The shared styles are dropped all together when there are more than this. A style is shared under its
+// parent's style, and each restyle of an element (a hover, a state change) gives its children a new parent
+// style: the entries under the old one are not found again, and each keeps the old parent style alive. A
+// page of the tool has 12 to 25 entries (the lines of its results list share theirs), so the bound leaves
+// room for any page and keeps the stale entries to a few megabytes (a style is some 500 bytes and its
+// declared texts).
 constexpr size_t kMostSharedStyles = 4096;
 
 bool IsState(PseudoClass p)
@@ -100,7 +101,8 @@ std::vector<DeclarationText> InCascadeOrder(const std::vector<MatchedRule>& matc
     return normal;
 }
 
-bool IsFontSize(const std::string& name)
+// font and font-size: the declarations that set the font size.
+bool SetsFontSize(const std::string& name)
 {
     return name == "font" || name == "font-size";
 }
@@ -124,11 +126,11 @@ void ApplyInCascadeOrder(ComputedStyle& style, const ComputedStyle* parent,
 {
     std::vector<bool> fontStands;
     for (const DeclarationText& d : declarations)
-        if (IsFontSize(*d.name))
+        if (SetsFontSize(*d.name))
             fontStands.push_back(ApplyDeclaration(style, parent, *d.name, *d.value));
     size_t font = 0;
     for (const DeclarationText& d : declarations)
-        if (IsFontSize(*d.name) ? fontStands[font++] : ApplyDeclaration(style, parent, *d.name, *d.value))
+        if (SetsFontSize(*d.name) ? fontStands[font++] : ApplyDeclaration(style, parent, *d.name, *d.value))
             RecordDeclared(style, d);
 }
 
@@ -142,6 +144,7 @@ void ColorUncoloredBorders(ComputedStyle& style)
             side = style.color;
 }
 
+// A new style of an element: what it inherits from its parent, then its declarations in cascade order.
 std::shared_ptr<ComputedStyle> ComputeStyle(const Node* element, const ComputedStyle* parent,
                                             const std::vector<MatchedRule>& matched)
 {
