@@ -1,6 +1,7 @@
 #include "html_engine/src/css/cascade.h"
 
 #include "html_engine/src/base/utf.h"
+#include "html_engine/src/css/properties.h"
 #include "html_engine/src/dom/node.h"
 
 #include <algorithm>
@@ -9,41 +10,13 @@ namespace html_engine {
 
 namespace {
 
-const char kDefaultCss[] = R"(
-html, body, div, p, h1, h2, h3, h4, h5, h6, ul, ol, form, header, footer, section, nav, article, aside,
-blockquote, pre, table, tbody, thead, tfoot, tr, dl, dt, dd, fieldset, address, center, hr, menu, popup,
-caption, legend, frameset, frame { display: block; }
-li { display: list-item; }
-td, th { display: inline-block; }
-head, title, style, script, link, meta, base, option, optgroup, datalist, template { display: none; }
-img, button, select, input, textarea, widget, object { display: inline-block; }
-html { font-size: 16px; font-family: "Times New Roman"; color: black; }
-body { margin: 8px; }
-p, blockquote, ul, ol, dl { margin: 1em 0; }
-ul, ol { padding-left: 40px; }
-h1 { font-size: 2em; font-weight: bold; margin: 0.67em 0; }
-h2 { font-size: 1.5em; font-weight: bold; margin: 0.83em 0; }
-h3 { font-size: 1.17em; font-weight: bold; margin: 1em 0; }
-h4 { font-weight: bold; margin: 1.33em 0; }
-h5 { font-size: 0.83em; font-weight: bold; margin: 1.67em 0; }
-h6 { font-size: 0.67em; font-weight: bold; margin: 2.33em 0; }
-b, strong, th { font-weight: bold; }
-i, em, cite, var { font-style: italic; }
-pre { white-space: pre; font-family: "Courier New"; }
-center { text-align: center; }
-button { padding: 1px 6px; border: 2px solid #767676; text-align: center;
-         font-size: 13px; font-family: Arial; white-space: nowrap; }
-select { border: 1px solid #767676; background-color: white; padding: 1px 2px; font-size: 13px;
-         font-family: Arial; white-space: nowrap; }
-input, textarea { border: 2px solid #767676; padding: 1px 2px; font-size: 13px; font-family: Arial; }
-hr { border: 1px solid gray; margin: 0.5em 0; }
-a:link { color: blue; }
-)";
-
-bool Earlier(const StyleResolver* /*unused*/, int sa, size_t oa, int sb, size_t ob)
-{
-    return sa != sb ? sa < sb : oa < ob;
-}
+// The shared styles are dropped all together when there are more than this. A style is shared under its
+// parent's style, and each restyle of an element (a hover, a state change) gives its children a new parent
+// style: the entries under the old one are not found again, and each keeps the old parent style alive. A
+// page of the tool has 12 to 25 entries (the lines of its results list share theirs), so the bound leaves
+// room for any page and keeps the stale entries to a few megabytes (a style is some 500 bytes and its
+// declared texts).
+constexpr size_t kMostSharedStyles = 4096;
 
 bool IsState(PseudoClass p)
 {
@@ -77,33 +50,135 @@ bool TestsStateOfAncestor(const ComplexSelector& selector)
     return false;
 }
 
+// Cascade order: by specificity, then by order in the sheets.
+bool CascadesBefore(const MatchedRule& a, const MatchedRule& b)
+{
+    return a.specificity != b.specificity ? a.specificity < b.specificity : a.order < b.order;
+}
+
+// The style set whose rules apply to an element: the last style-set its rules declare in cascade order,
+// else its parent's; a run-time style-set over both.
+std::string StyleSetOf(const Node* element, const ComputedStyle* parent, const std::vector<MatchedRule>& matched)
+{
+    std::string set = parent ? parent->styleSet : std::string();
+    const MatchedRule* winner = nullptr;
+    for (const MatchedRule& m : matched)
+        for (const Declaration& d : m.rule->declarations)
+            if (d.name == "style-set" && (!winner || !CascadesBefore(m, *winner)))
+            {
+                winner = &m;
+                set = d.value == "none" ? std::string() : d.value;
+            }
+    for (const auto& runtime : element->RuntimeStyles())
+        if (runtime.first == "style-set")
+            set = runtime.second;
+    return set;
+}
+
+// An element's declaration: its property and value.
+struct DeclarationText
+{
+    const std::string* name;
+    const std::string* value;
+};
+
+// The declarations of an element in the order they apply: those of the rules, of its style attribute
+// and its run-time styles, then the important ones of the rules and of the style attribute.
+std::vector<DeclarationText> InCascadeOrder(const std::vector<MatchedRule>& matched,
+                                            const std::vector<Declaration>& attribute,
+                                            const std::vector<std::pair<std::string, std::string>>& runtime)
+{
+    std::vector<DeclarationText> normal, important;
+    auto add = [&](const Declaration& d) { (d.important ? important : normal).push_back({&d.name, &d.value}); };
+    for (const MatchedRule& m : matched)
+        for (const Declaration& d : m.rule->declarations)
+            add(d);
+    for (const Declaration& d : attribute)
+        add(d);
+    for (const auto& style : runtime)
+        normal.push_back({&style.first, &style.second});
+    normal.insert(normal.end(), important.begin(), important.end());
+    return normal;
+}
+
+// font and font-size: the declarations that set the font size.
+bool SetsFontSize(const std::string& name)
+{
+    return name == "font" || name == "font-size";
+}
+
+// Keeps the text of a declaration that stands as its property's winning one.
+void RecordDeclared(ComputedStyle& style, const DeclarationText& d)
+{
+    for (auto& have : style.declared)
+        if (have.first == *d.name)
+        {
+            have.second = *d.value;
+            return;
+        }
+    style.declared.emplace_back(*d.name, *d.value);
+}
+
+// Applies the declarations in cascade order, font size and font first (the other properties' em lengths
+// are of the element's own size), and keeps the text of each one that stands.
+void ApplyInCascadeOrder(ComputedStyle& style, const ComputedStyle* parent,
+                         const std::vector<DeclarationText>& declarations)
+{
+    std::vector<bool> fontStands;
+    for (const DeclarationText& d : declarations)
+        if (SetsFontSize(*d.name))
+            fontStands.push_back(ApplyDeclaration(style, parent, *d.name, *d.value));
+    size_t font = 0;
+    for (const DeclarationText& d : declarations)
+        if (SetsFontSize(*d.name) ? fontStands[font++] : ApplyDeclaration(style, parent, *d.name, *d.value))
+            RecordDeclared(style, d);
+}
+
+// Unless the element declares its colour, border sides that no declaration coloured take the text's.
+void ColorUncoloredBorders(ComputedStyle& style)
+{
+    if (style.colorSetExplicitly)
+        return;
+    for (Color& side : style.borderColor)
+        if (side == Color{})
+            side = style.color;
+}
+
+// A new style of an element: what it inherits from its parent, then its declarations in cascade order.
+std::shared_ptr<ComputedStyle> ComputeStyle(const Node* element, const ComputedStyle* parent,
+                                            const std::vector<MatchedRule>& matched)
+{
+    auto style = std::make_shared<ComputedStyle>();
+    InitStyle(*style, parent);
+    std::vector<Declaration> attribute;
+    if (const std::wstring* text = element->Attribute("style"))
+        attribute = ParseDeclarations(EncodeUtf8(*text), L"/");
+    ApplyInCascadeOrder(*style, parent, InCascadeOrder(matched, attribute, element->RuntimeStyles()));
+    ColorUncoloredBorders(*style);
+    return style;
+}
+
 }  // namespace
 
-const StyleSheet& StyleResolver::DefaultSheet()
+void StyleResolver::Index::Add(const MatchedRule& m)
 {
-    static const std::shared_ptr<StyleSheet> sheet = ParseStyleSheet(kDefaultCss, L"/");
-    return *sheet;
-}
-
-void StyleResolver::Index::Add(const Entry& e)
-{
-    const CompoundSelector& subject = e.selector->Subject();
+    const CompoundSelector& subject = m.selector->Subject();
     if (!subject.id.empty())
-        byId[subject.id].push_back(e);
+        byId[subject.id].push_back(m);
     else if (!subject.classes.empty())
-        byClass[subject.classes.front()].push_back(e);
+        byClass[subject.classes.front()].push_back(m);
     else if (!subject.tag.empty())
-        byTag[subject.tag].push_back(e);
+        byTag[subject.tag].push_back(m);
     else
-        universal.push_back(e);
+        universal.push_back(m);
 }
 
-void StyleResolver::Index::Collect(const Node* element, std::vector<Entry>& out) const
+void StyleResolver::Index::Collect(const Node* element, std::vector<MatchedRule>& out) const
 {
-    auto take = [&](const std::vector<Entry>& list) {
-        for (const Entry& e : list)
-            if (Matches(*e.selector, element))
-                out.push_back(e);
+    auto take = [&](const std::vector<MatchedRule>& list) {
+        for (const MatchedRule& m : list)
+            if (Matches(*m.selector, element))
+                out.push_back(m);
     };
     if (!element->Id().empty())
     {
@@ -144,7 +219,7 @@ void StyleResolver::SetSheets(std::vector<std::shared_ptr<StyleSheet>> sheets,
             Index& index = rule.styleSet.empty() ? m_main : m_sets[rule.styleSet];
             for (const ComplexSelector& sel : rule.selectors)
             {
-                index.Add(Entry{&sel, &rule, sel.specificity, order});
+                index.Add(MatchedRule{&sel, &rule, sel.specificity, order});
                 m_statesOnAncestors = m_statesOnAncestors || TestsStateOfAncestor(sel);
                 m_structural = m_structural || TestsPlace(sel);
             }
@@ -161,108 +236,45 @@ bool StyleResolver::SameStyle(const Node& a, const Node& b) const
            b.RuntimeStyles().empty() && a.Attributes() == b.Attributes() && !a.Attribute("style");
 }
 
+std::vector<MatchedRule> StyleResolver::MatchedRules(const Node* element, const ComputedStyle* parent) const
+{
+    std::vector<MatchedRule> matched;
+    m_main.Collect(element, matched);
+    const std::string set = StyleSetOf(element, parent, matched);
+    auto inSet = set.empty() ? m_sets.end() : m_sets.find(set);
+    if (inSet != m_sets.end())
+    {
+        const size_t fromSet = matched.size();
+        inSet->second.Collect(element, matched);
+        // Style-set rules yield to the document's rules of the same specificity.
+        for (size_t i = fromSet; i < matched.size(); ++i)
+            matched[i].order = 0;
+    }
+    std::stable_sort(matched.begin(), matched.end(), CascadesBefore);
+    return matched;
+}
+
 std::shared_ptr<const ComputedStyle> StyleResolver::Compute(
     const Node* element, const std::shared_ptr<const ComputedStyle>& parentStyle) const
 {
     const ComputedStyle* parent = parentStyle.get();
+    const std::vector<MatchedRule> matched = MatchedRules(element, parent);
+    const bool ownStyles = element->Attribute("style") || !element->RuntimeStyles().empty();
+    if (ownStyles)
+        return ComputeStyle(element, parent, matched);
 
-    std::vector<Entry> matched;
-    m_main.Collect(element, matched);
-
-    // The style set that applies: the element's own style-set declaration, else the inherited one.
-    std::string set = parent ? parent->styleSet : std::string();
-    {
-        int bestSpec = -1;
-        size_t bestOrder = 0;
-        for (const Entry& e : matched)
-            for (const Declaration& d : e.rule->declarations)
-                if (d.name == "style-set" && !Earlier(this, e.specificity, e.order, bestSpec, bestOrder))
-                {
-                    bestSpec = e.specificity;
-                    bestOrder = e.order;
-                    set = d.value == "none" ? std::string() : d.value;
-                }
-        for (const auto& rs : element->RuntimeStyles())
-            if (rs.first == "style-set")
-                set = rs.second;
-    }
-    if (!set.empty())
-    {
-        auto it = m_sets.find(set);
-        if (it != m_sets.end())
-        {
-            std::vector<Entry> fromSet;
-            it->second.Collect(element, fromSet);
-            // Style-set rules yield to the document's rules of the same specificity.
-            for (Entry& e : fromSet)
-                e.order = 0;
-            matched.insert(matched.end(), fromSet.begin(), fromSet.end());
-        }
-    }
-    std::stable_sort(matched.begin(), matched.end(), [](const Entry& a, const Entry& b) {
-        return a.specificity != b.specificity ? a.specificity < b.specificity : a.order < b.order;
-    });
-
-    const bool shareable = !element->Attribute("style") && element->RuntimeStyles().empty();
     std::vector<const void*> key;
-    if (shareable)
-    {
-        key.reserve(matched.size() + 1);
-        key.push_back(parent);
-        for (const Entry& e : matched)
-            key.push_back(e.rule);
-        auto it = m_shared.find(key);
-        if (it != m_shared.end())
-            return it->second.style;
-    }
-    auto style = std::make_shared<ComputedStyle>();
-    InitStyle(*style, parent);
-
-    std::vector<std::vector<Declaration>> owned;  // style attribute
-    std::vector<std::pair<const std::string*, const std::string*>> normal, important;
-    for (const Entry& e : matched)
-        for (const Declaration& d : e.rule->declarations)
-            (d.important ? important : normal).emplace_back(&d.name, &d.value);
-    if (const std::wstring* inlineStyle = element->Attribute("style"))
-    {
-        owned.push_back(ParseDeclarations(EncodeUtf8(*inlineStyle), L"/"));
-        for (const Declaration& d : owned.back())
-            (d.important ? important : normal).emplace_back(&d.name, &d.value);
-    }
-    for (const auto& rs : element->RuntimeStyles())
-        normal.emplace_back(&rs.first, &rs.second);
-    normal.insert(normal.end(), important.begin(), important.end());
-
-    // Font size and font first: em lengths of the other properties use the element's own size.
-    for (const auto& d : normal)
-        if (*d.first == "font" || *d.first == "font-size")
-            ApplyDeclaration(*style, parent, *d.first, *d.second);
-    for (const auto& d : normal)
-    {
-        if (*d.first != "font" && *d.first != "font-size")
-            ApplyDeclaration(*style, parent, *d.first, *d.second);
-        bool replaced = false;
-        for (auto& have : style->declared)
-            if (have.first == *d.first)
-            {
-                have.second = *d.second;
-                replaced = true;
-                break;
-            }
-        if (!replaced)
-            style->declared.emplace_back(*d.first, *d.second);
-    }
-    if (!style->colorSetExplicitly)
-        for (int i = 0; i < 4; ++i)
-            if (!style->borderVisible[i] || style->borderColor[i] == Color{})
-                if (style->borderColor[i] == Color{})
-                    style->borderColor[i] = style->color;
-    if (shareable)
-    {
-        if (m_shared.size() > 4096)
-            m_shared.clear();
-        m_shared[key] = Shared{parentStyle, style};
-    }
+    key.reserve(matched.size() + 1);
+    key.push_back(parent);
+    for (const MatchedRule& m : matched)
+        key.push_back(m.rule);
+    auto shared = m_shared.find(key);
+    if (shared != m_shared.end())
+        return shared->second.style;
+    auto style = ComputeStyle(element, parent, matched);
+    if (m_shared.size() > kMostSharedStyles)
+        m_shared.clear();
+    m_shared[key] = Shared{parentStyle, style};
     return style;
 }
 

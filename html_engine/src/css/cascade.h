@@ -16,6 +16,15 @@ namespace html_engine {
 
 class Node;
 
+// A rule that matches an element, through one of its selectors.
+struct MatchedRule
+{
+    const ComplexSelector* selector;
+    const StyleRule* rule;
+    int specificity;
+    size_t order;  // in the sheets; 0 for the rules of style sets
+};
+
 class StyleResolver
 {
 public:
@@ -38,20 +47,16 @@ public:
     static const StyleSheet& DefaultSheet();
 
 private:
-    struct Entry
-    {
-        const ComplexSelector* selector;
-        const StyleRule* rule;
-        int specificity;
-        size_t order;
-    };
     struct Index
     {
-        std::unordered_map<std::string, std::vector<Entry>> byId, byClass, byTag;
-        std::vector<Entry> universal;
-        void Add(const Entry& e);
-        void Collect(const Node* element, std::vector<Entry>& out) const;
+        std::unordered_map<std::string, std::vector<MatchedRule>> byId, byClass, byTag;
+        std::vector<MatchedRule> universal;
+        void Add(const MatchedRule& rule);
+        void Collect(const Node* element, std::vector<MatchedRule>& out) const;
     };
+
+    // The rules that match an element, its style set's among them, in cascade order.
+    std::vector<MatchedRule> MatchedRules(const Node* element, const ComputedStyle* parent) const;
 
     std::vector<std::shared_ptr<StyleSheet>> m_sheets;
     bool m_statesOnAncestors = false;

@@ -2,86 +2,21 @@
 // text of every property (for EngineGetStyle).
 #pragma once
 
+#include "html_engine/src/css/keywords.h"
+#include "html_engine/src/css/values.h"
 #include "html_engine/src/platform/platform.h"
 
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace html_engine {
 
-struct Length
-{
-    enum Unit : uint8_t
-    {
-        Auto,
-        Px,
-        Percent,
-        Share,
-        Number
-    };  // Share: the %% unit (a share of free space)
-    Unit unit = Auto;
-    float value = 0;
-
-    static Length Pixels(float v) { return {Px, v}; }
-    bool IsAuto() const { return unit == Auto; }
-    bool IsFixed() const { return unit == Px; }
-    // Pixels against a reference size (for percentages); `fallback` for auto and shares.
-    int Resolve(int reference, int fallback = 0) const;
-};
-
-enum class Display : uint8_t
-{
-    None,
-    Block,
-    Inline,
-    InlineBlock,
-    ListItem
-};
-enum class Flow : uint8_t
-{
-    Vertical,
-    Horizontal
-};
-enum class Position : uint8_t
-{
-    Static,
-    Relative,
-    Absolute,
-    Fixed
-};
-enum class Visibility : uint8_t
-{
-    Visible,
-    Hidden,
-    Collapse
-};
-enum class TextAlign : uint8_t
-{
-    Left,
-    Center,
-    Right
-};
-enum class WhiteSpace : uint8_t
-{
-    Normal,
-    NoWrap,
-    Pre
-};
-enum class Overflow : uint8_t
-{
-    Visible,
-    Hidden,
-    Auto,
-    Scroll
-};
-
 struct ImageLayer
 {
     std::wstring url;  // resolved; empty: none
     Length x = Length::Pixels(0), y = Length::Pixels(0);
-    std::string repeat = "repeat";
+    std::string repeat = "repeat";  // one of kImageRepeatKeywords
 };
 
 struct ComputedStyle
@@ -122,14 +57,6 @@ struct ComputedStyle
 // Starts a style for a child of `parent` (null for the root): inherited properties copied, the rest
 // initial.
 void InitStyle(ComputedStyle& style, const ComputedStyle* parent);
-
-// Applies one declaration. Font size is applied before other properties by the caller so that em
-// lengths resolve against the element's own font size.
-void ApplyDeclaration(ComputedStyle& style, const ComputedStyle* parent, const std::string& name,
-                      const std::string& value);
-
-bool ParseColor(const std::string& text, Color& out);
-bool ParseLength(const std::string& text, float fontSize, Length& out);
 
 // True when two styles shape boxes alike (they may differ in colours, backgrounds and images).
 bool SameLayout(const ComputedStyle& a, const ComputedStyle& b);
