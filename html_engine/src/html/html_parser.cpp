@@ -140,9 +140,7 @@ private:
             last->SetText(last->Text() + text);
             return;
         }
-        Node* t = Node::CreateText(std::move(text));
-        cur->AppendChild(t);
-        t->Release();
+        cur->AppendChild(Node::CreateText(std::move(text)).Get());
     }
 
     void SkipSpace()
@@ -271,11 +269,10 @@ private:
             return;
         }
         CloseImplied(tag);
-        Node* el = Node::CreateElement(tag);
+        const NodeRef el = Node::CreateElement(tag);
         for (auto& a : attrs)
             el->SetAttribute(a.first, std::move(a.second));
-        Current()->AppendChild(el);
-        el->Release();
+        Current()->AppendChild(el.Get());
         if (IsRawText(tag))
         {
             if (!selfClosing)
@@ -295,11 +292,7 @@ private:
                     end = m_source.size();
                 std::wstring body = m_source.substr(m_pos, end - m_pos);
                 if (!body.empty())
-                {
-                    Node* t = Node::CreateText(body);
-                    el->AppendChild(t);
-                    t->Release();
-                }
+                    el->AppendChild(Node::CreateText(body).Get());
                 m_pos = end;
                 if (m_pos < m_source.size())
                     SkipPast(L'>');
@@ -308,7 +301,7 @@ private:
         }
         // Deeper nesting than any page needs stays at this depth (keeps the tree walks' recursion bounded).
         if (!selfClosing && !IsVoid(tag) && m_stack.size() < kMaxDepth)
-            m_stack.push_back(el);
+            m_stack.push_back(el.Get());
     }
 
     void CloseImplied(const std::string& tag)
@@ -352,9 +345,7 @@ private:
         SkipPast(L'>');
         if (tag == "br")
         {
-            Node* br = Node::CreateElement("br");
-            Current()->AppendChild(br);
-            br->Release();
+            Current()->AppendChild(Node::CreateElement("br").Get());
             return;
         }
         for (size_t i = m_stack.size(); i-- > 1;)
