@@ -54,7 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
                   L"<div id=\"q\" a=\"1\" b=\"\" c=\"x y\" d=\"&amp;\"></div>"},
         ParseCase{"style text stays raw", "<style id=st>a > b { x: '<p>' }</style>", "#st",
                   L"<style id=\"st\">a > b { x: '<p>' }</style>"},
-        ParseCase{"truncated tag at the end", "<div id=t>a</div><p", "#t", L"<div id=\"t\">a</div>"}),
+        ParseCase{"truncated tag at the end", "<div id=t>a</div><p", "#t", L"<div id=\"t\">a</div>"},
+        ParseCase{"class attributes and class shorthands join", "<div class=a .b class=c .d id=m></div>", "#m",
+                  L"<div class=\"a c b d\" id=\"m\"></div>"},
+        ParseCase{"the first id stays", "<p #first id=second class=k>x</p>", ".k",
+                  L"<p id=\"first\" class=\"k\">x</p>"},
+        ParseCase{"repeated names, a stray = and a lone / are passed over", "<div id=dup a=1 A=2 = / b=3 />after",
+                  "#dup", L"<div id=\"dup\" a=\"1\" b=\"3\"></div>"},
+        ParseCase{"raw text ends at its own end tag in any case", "<script id=sc>if (a</b) x = \"</scrip\"</SCRIPT >",
+                  "#sc", L"<script id=\"sc\">if (a</b) x = \"</scrip\"</script>"},
+        ParseCase{"a raw text element closed at once is empty", "<style id='e' /><p>x</p>", "#e",
+                  L"<style id=\"e\"></style>"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(HtmlParser, EmptyInputGivesAnEmptyDocument)
@@ -67,6 +77,26 @@ TEST(HtmlParser, EmptyInputGivesAnEmptyDocument)
     EXPECT_EQ(EngineGetChildrenCount(root, &count), ENGINE_OK);
     EXPECT_EQ(count, 0u);
     EXPECT_TRUE(page.FindAll("div").empty());
+}
+
+TEST(HtmlParser, HtmlStartTagsGiveTheirAttributesToTheRoot)
+{
+    TestPage page;
+    page.Load("<html lang=en class=page><html lang=de dir=rtl><p id=p>x</p></html>");
+    HELEMENT root = page.Root();
+    const struct
+    {
+        const char* name;
+        const wchar_t* value;
+    } expected[] = {{"lang", L"en"}, {"class", L"page"}, {"dir", L"rtl"}};
+    for (const auto& attribute : expected)
+    {
+        const wchar_t* value = nullptr;
+        EngineGetAttribute(root, attribute.name, &value);
+        ASSERT_NE(value, nullptr) << attribute.name;
+        EXPECT_STREQ(value, attribute.value) << attribute.name;
+    }
+    EXPECT_EQ(page.Html(root), L"<p id=\"p\">x</p>");
 }
 
 TEST(HtmlParser, AcceptsSurrogatesWrittenAsThreeByteSequences)

@@ -101,11 +101,7 @@ bool SetControlValue(Node* e, const EngineValue* value)
     std::wstring text = ValueText(*value);
     e->RemoveAllChildren();
     if (!text.empty())
-    {
-        Node* t = Node::CreateText(text);
-        e->AppendChild(t);
-        t->Release();
-    }
+        e->AppendChild(Node::CreateText(text).Get());
     InvalidateStyle(e);
     return true;
 }

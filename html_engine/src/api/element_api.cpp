@@ -1,5 +1,6 @@
 // Element operations: references, tree navigation and changes, text and HTML, attributes, styles, state
-// bits, location and control values. An HELEMENT is a Node* of an element.
+// bits, location and control values. An HELEMENT is a Node* of an element; the reference a handle holds
+// is handed over from a NodeRef and taken back into one.
 #include "html_engine/engine.h"
 #include "html_engine/src/api/control_value.h"
 #include "html_engine/src/api/window_state.h"
@@ -38,12 +39,10 @@ Node* AsNode(HELEMENT h)
     return n && n->IsElement() ? n : nullptr;
 }
 
+// A new reference to the node, for the caller.
 HELEMENT Handed(Node* n)
 {
-    if (!n)
-        return nullptr;
-    n->AddRef();
-    return reinterpret_cast<HELEMENT>(n);
+    return reinterpret_cast<HELEMENT>(NodeRef(n).HandOver());
 }
 
 std::string LowerName(const char* name)
@@ -61,11 +60,10 @@ size_t ChildSlot(const Node* parent, size_t n)
     return children.size();
 }
 
-void NotifyInserted(const std::vector<Node*>& nodes)
+void NotifyInserted(Node* n)
 {
-    for (Node* n : nodes)
-        if (Document* d = OwnerDocument(n))
-            d->OnNodesInserted(n);
+    if (Document* d = OwnerDocument(n))
+        d->OnNodesInserted(n);
 }
 
 void Repaint(Node* n)
@@ -81,7 +79,7 @@ INT EngineElementAddRef(HELEMENT element)
     Node* n = AsNode(element);
     if (!n)
         return ENGINE_INVALID_HANDLE;
-    n->AddRef();
+    NodeRef(n).HandOver();  // a new reference, the caller's
     return ENGINE_OK;
 }
 
@@ -90,7 +88,7 @@ INT EngineElementRelease(HELEMENT element)
     Node* n = AsNode(element);
     if (!n)
         return ENGINE_INVALID_HANDLE;
-    n->Release();
+    NodeRef::Adopt(n).Reset();  // the caller's reference, let go of
     return ENGINE_OK;
 }
 
@@ -118,17 +116,14 @@ INT EngineElementAtPoint(HWND window, INT clientX, INT clientY, HELEMENT* elemen
     return ENGINE_OK;
 }
 
-static void CollectMatches(Node* node, const std::vector<ComplexSelector>& selectors, std::vector<Node*>& out)
+static void CollectMatches(Node* node, const std::vector<ComplexSelector>& selectors, std::vector<NodeRef>& out)
 {
     for (Node* c : node->Children())
     {
         if (!c->IsElement())
             continue;
         if (MatchesAny(selectors, c))
-        {
-            c->AddRef();
-            out.push_back(c);
-        }
+            out.emplace_back(c);
         CollectMatches(c, selectors, out);
     }
 }
@@ -143,15 +138,11 @@ INT EngineSelectElements(HELEMENT root, const char* selector, EngineSelectCallba
     std::vector<ComplexSelector> selectors;
     if (!ParseSelectorList(selector, selectors))
         return ENGINE_INVALID_PARAMETER;
-    std::vector<Node*> found;
+    std::vector<NodeRef> found;  // held: the callback may take elements out of the tree
     CollectMatches(n, selectors, found);
-    bool stopped = false;
-    for (Node* f : found)
-    {
-        if (!stopped && callback(reinterpret_cast<HELEMENT>(f), tag))
-            stopped = true;
-        f->Release();
-    }
+    for (const NodeRef& f : found)
+        if (callback(reinterpret_cast<HELEMENT>(f.Get()), tag))
+            break;
     return ENGINE_OK;
 }
 
@@ -184,14 +175,10 @@ INT EngineCreateElement(const char* tag, const wchar_t* text, HELEMENT* element)
     *element = nullptr;
     if (!tag || !*tag)
         return ENGINE_INVALID_PARAMETER;
-    Node* n = Node::CreateElement(tag);
+    NodeRef made = Node::CreateElement(tag);
     if (text && *text)
-    {
-        Node* t = Node::CreateText(text);
-        n->AppendChild(t);
-        t->Release();
-    }
-    *element = reinterpret_cast<HELEMENT>(n);  // the creation's reference goes to the caller
+        made->AppendChild(Node::CreateText(text).Get());
+    *element = reinterpret_cast<HELEMENT>(made.HandOver());
     return ENGINE_OK;
 }
 
@@ -204,7 +191,7 @@ INT EngineInsertElement(HELEMENT element, HELEMENT parent, UINT index)
     if (n == p || n->IsAncestorOf(p))
         return ENGINE_INVALID_PARAMETER;
     p->InsertChild(ChildSlot(p, index), n);
-    NotifyInserted({n});
+    NotifyInserted(n);
     return ENGINE_OK;
 }
 
@@ -275,11 +262,7 @@ INT EngineSetElementText(HELEMENT element, const wchar_t* text, UINT length)
         return ENGINE_INVALID_HANDLE;
     n->RemoveAllChildren();
     if (text && length)
-    {
-        Node* t = Node::CreateText(std::wstring(text, length));
-        n->AppendChild(t);
-        t->Release();
-    }
+        n->AppendChild(Node::CreateText(std::wstring(text, length)).Get());
     return ENGINE_OK;
 }
 
@@ -294,38 +277,37 @@ INT EngineSetElementHtml(HELEMENT element, const BYTE* utf8, UINT size, UINT pos
     if (position >= ENGINE_SOH_REPLACE && !parent)
         return ENGINE_FAILURE;
 
-    Node* holder = Node::CreateElement("div");
-    ParseFragment(DecodeUtf8(utf8, utf8 ? size : 0), holder);
-    std::vector<Node*> nodes = holder->TakeChildren();
-    holder->Release();
+    const NodeRef holder = Node::CreateElement("div");
+    ParseFragment(DecodeUtf8(utf8, utf8 ? size : 0), holder.Get());
+    const std::vector<NodeRef> nodes = holder->TakeChildren();
 
     switch (position)
     {
     case ENGINE_SIH_REPLACE_CONTENT:
         n->RemoveAllChildren();
-        n->AdoptChildren(0, nodes);
+        n->InsertChildren(0, nodes);
         break;
     case ENGINE_SIH_INSERT_AT_START:
-        n->AdoptChildren(0, nodes);
+        n->InsertChildren(0, nodes);
         break;
     case ENGINE_SIH_APPEND_AFTER_LAST:
-        n->AdoptChildren(n->Children().size(), nodes);
+        n->InsertChildren(n->Children().size(), nodes);
         break;
     case ENGINE_SOH_REPLACE: {
-        n->AddRef();
-        parent->AdoptChildren(n->IndexInParent(), nodes);
+        const NodeRef replaced(n);  // lives until the fragment took its place
+        parent->InsertChildren(n->IndexInParent(), nodes);
         n->Detach();
-        n->Release();
         break;
     }
     case ENGINE_SOH_INSERT_BEFORE:
-        parent->AdoptChildren(n->IndexInParent(), nodes);
+        parent->InsertChildren(n->IndexInParent(), nodes);
         break;
     case ENGINE_SOH_INSERT_AFTER:
-        parent->AdoptChildren(n->IndexInParent() + 1, nodes);
+        parent->InsertChildren(n->IndexInParent() + 1, nodes);
         break;
     }
-    NotifyInserted(nodes);  // the new parent took over the references
+    for (const NodeRef& node : nodes)  // held: a resource request runs the host's code
+        NotifyInserted(node.Get());
     return ENGINE_OK;
 }
 
@@ -380,7 +362,7 @@ INT EngineSetAttribute(HELEMENT element, const char* name, const wchar_t* value)
     else
         n->RemoveAttribute(key);
     if (key == "src" && value)
-        NotifyInserted({n});
+        NotifyInserted(n);
     return ENGINE_OK;
 }
 

@@ -43,31 +43,32 @@ Document* OwnerDocument(const Node* node)
     return dynamic_cast<Document*>(node->Observer());
 }
 
-Document::Document(std::shared_ptr<Platform> platform) : m_platform(std::move(platform))
+Document::Document(std::shared_ptr<Platform> platform)
+    : m_platform(std::move(platform)), m_root(Node::CreateElement("html"))
 {
-    m_root = Node::CreateElement("html");
     m_root->SetObserver(this);
 }
 
+// Elements referenced elsewhere outlive the document: none keeps a mark or an observer of it. The tree
+// goes before the style sheets and images.
 Document::~Document()
 {
-    ReleaseElementRecords();
-    ReleaseStateRestyles();
+    ClearElementRecords();
+    ClearStateRestyles();
     m_root->SetObserver(nullptr);
-    m_root->Release();
+    m_root.Reset();
 }
 
-void Document::ReleaseElementRecords()
+void Document::ClearElementRecords()
 {
-    for (Node* n : TakeEnteredWindowed())
-        n->Release();
-    for (const BehaviorChange& change : TakeBehaviorChanges())
-        change.node->Release();
+    m_enteredWindowed.clear();
+    m_behaviorChanges.clear();
+    m_behaviorChanged.clear();
 }
 
-std::vector<Node*> Document::TakeEnteredWindowed()
+std::vector<NodeRef> Document::TakeEnteredWindowed()
 {
-    std::vector<Node*> taken;
+    std::vector<NodeRef> taken;
     taken.swap(m_enteredWindowed);
     return taken;
 }
@@ -95,8 +96,7 @@ void Document::RecordBehaviorChange(Node* node, const std::string& from, bool st
 {
     if (!m_behaviorChanged.insert(node).second)
         return;  // the first change since the last take keeps what the element had before
-    node->AddRef();
-    m_behaviorChanges.push_back(BehaviorChange{node, from, styledBefore});
+    m_behaviorChanges.push_back(BehaviorChange{NodeRef(node), from, styledBefore});
 }
 
 bool Document::Request(const std::wstring& uri, ResourceType type, Node* principal, std::vector<uint8_t>& data)
@@ -148,10 +148,9 @@ bool Document::ProvideData(const std::wstring& uri, const uint8_t* data, size_t 
 
 void Document::Load(const uint8_t* html, size_t size, const std::wstring& baseUrl)
 {
-    ReleaseElementRecords();
-    ReleaseStateRestyles();
+    ClearElementRecords();
+    ClearStateRestyles();
     m_root->SetObserver(nullptr);
-    m_root->Release();
     m_root = Node::CreateElement("html");
     m_root->SetObserver(this);
     m_baseUrl = baseUrl;
@@ -161,12 +160,12 @@ void Document::Load(const uint8_t* html, size_t size, const std::wstring& baseUr
     m_sheetsChanged = true;
     MarkDirty();
 
-    ParseDocument(DecodeUtf8(html, size), m_root);
+    ParseDocument(DecodeUtf8(html, size), m_root.Get());
 
     // Style sheets in document order: linked ones and <style> elements.
     std::vector<std::shared_ptr<StyleSheet>> sheets;
     std::vector<Node*> sources;
-    Walk(m_root, [&](Node* n) {
+    Walk(m_root.Get(), [&](Node* n) {
         if (n->IsElement() && ((n->Tag() == "link" && IsStyleSheetLink(n)) || n->Tag() == "style"))
             sources.push_back(n);
     });
@@ -188,15 +187,15 @@ void Document::Load(const uint8_t* html, size_t size, const std::wstring& baseUr
                 continue;
             m_loadedFonts.push_back(face.url);
             std::vector<uint8_t> data;
-            if (Request(face.url, kResourceFont, m_root, data))
+            if (Request(face.url, kResourceFont, m_root.Get(), data))
                 m_platform->AddFont(DecodeUtf8(face.family), data.data(), data.size());
         }
 
     // Images: <img> in document order, then those the style sheets name.
-    OnNodesInserted(m_root);
+    OnNodesInserted(m_root.Get());
     for (const auto& sheet : m_sheets)
         for (const auto& url : sheet->imageUrls)
-            RequestImage(url, m_root);
+            RequestImage(url, m_root.Get());
 }
 
 void Document::LoadSheet(const std::wstring& url, std::vector<std::shared_ptr<StyleSheet>>& into, int depth)
@@ -207,7 +206,7 @@ void Document::LoadSheet(const std::wstring& url, std::vector<std::shared_ptr<St
         if (s->url == url)
             return;
     std::vector<uint8_t> data;
-    if (!Request(url, kResourceStyle, m_root, data))
+    if (!Request(url, kResourceStyle, m_root.Get(), data))
         return;
     AddSheet(ParseStyleSheet(std::string(data.begin(), data.end()), url), into, depth);
 }
@@ -241,10 +240,7 @@ void Document::OnNodesInserted(Node* subtreeRoot)
                 if (!src->empty())
                     RequestImage(ResolveUrl(m_baseUrl, *src), n);
         if (IsWindowedElement(n))
-        {
-            n->AddRef();
-            m_enteredWindowed.push_back(n);
-        }
+            m_enteredWindowed.emplace_back(n);
         // An element styled before (moved, or back in the page) keeps its style: its behaviour is
         // given to it again as to a new one.
         if (n->Style() && !n->Style()->behavior.empty())
@@ -255,7 +251,7 @@ void Document::OnNodesInserted(Node* subtreeRoot)
 void Document::Paint(Painter& painter, const Rect& area)
 {
     EnsureLayout();
-    PaintTree(m_root, *this, painter, area);
+    PaintTree(m_root.Get(), *this, painter, area);
 }
 
 const Image* Document::FindImage(const std::wstring& url) const
@@ -347,7 +343,7 @@ void Document::UpdateStyles()
         force = true;
     }
     if (force || m_root->styleDirty || m_root->descendantStyleDirty)
-        Restyle(m_root, nullptr, force, nullptr);
+        Restyle(m_root.Get(), nullptr, force, nullptr);
     RestyleStates();
 }
 
@@ -355,9 +351,8 @@ void Document::StateChanged(Node* element)
 {
     if (!element->stateStyleDirty && !element->styleDirty)
     {
-        element->AddRef();
+        m_stateRestyles.emplace_back(element);
         element->stateStyleDirty = true;
-        m_stateRestyles.push_back(element);
     }
     StyleChanged();
 }
@@ -368,12 +363,12 @@ void Document::RestyleStates()
         return;
     // Ancestors first: an element's style is computed from its parent's.
     std::vector<std::pair<size_t, Node*>> byDepth;
-    for (Node* n : m_stateRestyles)
+    for (const NodeRef& n : m_stateRestyles)
     {
         size_t depth = 0;
         for (const Node* p = n->Parent(); p; p = p->Parent())
             ++depth;
-        byDepth.emplace_back(depth, n);
+        byDepth.emplace_back(depth, n.Get());
     }
     std::stable_sort(
         byDepth.begin(), byDepth.end(),
@@ -381,8 +376,8 @@ void Document::RestyleStates()
     for (const auto& entry : byDepth)
     {
         Node* n = entry.second;
-        Node* parent = n == m_root ? nullptr : n->Parent();
-        if (!n->stateStyleDirty || OwnerDocument(n) != this || (n != m_root && (!parent || !parent->Style())))
+        Node* parent = n == m_root.Get() ? nullptr : n->Parent();
+        if (!n->stateStyleDirty || OwnerDocument(n) != this || (n != m_root.Get() && (!parent || !parent->Style())))
             continue;
         std::shared_ptr<const ComputedStyle> style = m_resolver.Compute(n, parent ? parent->SharedStyle() : nullptr);
         const ComputedStyle* old = n->Style();
@@ -396,18 +391,15 @@ void Document::RestyleStates()
         if (changed || m_resolver.StatesTestedOnAncestors())
             RestyleChildren(n, true);
     }
-    ReleaseStateRestyles();
+    ClearStateRestyles();
 }
 
-void Document::ReleaseStateRestyles()
+void Document::ClearStateRestyles()
 {
-    std::vector<Node*> nodes;
+    std::vector<NodeRef> nodes;
     nodes.swap(m_stateRestyles);
-    for (Node* n : nodes)
-    {
+    for (const NodeRef& n : nodes)
         n->stateStyleDirty = false;
-        n->Release();
-    }
 }
 
 void Document::SetViewport(int width, int height)
@@ -424,7 +416,7 @@ void Document::RunLayout(int width, int height)
 {
     UpdateStyles();
     LayoutContext ctx{m_platform.get(), this};
-    LayoutTree(ctx, m_root, width, height);
+    LayoutTree(ctx, m_root.Get(), width, height);
     m_laidOutWidth = width;
     m_laidOutHeight = height;
     ++m_layoutCount;
@@ -451,7 +443,7 @@ int Document::MinContentWidth()
 {
     UpdateStyles();
     LayoutContext ctx{m_platform.get(), this};
-    return html_engine::MinContentWidth(ctx, m_root);
+    return html_engine::MinContentWidth(ctx, m_root.Get());
 }
 
 int Document::MinContentHeight(int width)
@@ -459,7 +451,7 @@ int Document::MinContentHeight(int width)
     UpdateStyles();
     if (m_layoutDirty || width != m_laidOutWidth || m_laidOutHeight != 0)
         RunLayout(width, 0);
-    const Box& b = BoxOf(m_root);
+    const Box& b = BoxOf(m_root.Get());
     const ComputedStyle* s = m_root->Style();
     int margins = s ? s->margin[0].Resolve(width) + s->margin[2].Resolve(width) : 0;
     return b.border.h + margins;
@@ -520,8 +512,8 @@ static Node* HitTestNode(Node* node, int x, int y)
 Node* Document::HitTest(int x, int y)
 {
     EnsureLayout();
-    Node* hit = HitTestNode(m_root, x, y);
-    return hit ? hit : m_root;
+    Node* hit = HitTestNode(m_root.Get(), x, y);
+    return hit ? hit : m_root.Get();
 }
 
 void Document::SetScroll(Node* container, int y)

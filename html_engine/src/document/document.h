@@ -58,7 +58,7 @@ public:
     // Parses the page and requests every linked style sheet, font and image (synchronously).
     void Load(const uint8_t* html, size_t size, const std::wstring& baseUrl);
 
-    Node* Root() const { return m_root; }
+    Node* Root() const { return m_root.Get(); }
     const std::wstring& BaseUrl() const override { return m_baseUrl; }
 
     // The answer to a resource request. Null or size 0: missing. `type` receives the request's type when
@@ -101,16 +101,15 @@ public:
     // Lays the page out if needed, then paints the part of the window in area (client coordinates).
     void Paint(Painter& painter, const Rect& area);
 
-    // What the window half gives elements of its own is brought up to date from these records; each list
-    // is handed over with one reference per node, which the taker releases.
+    // What the window half gives elements of its own is brought up to date from these records.
     // Windowed elements (IsWindowedElement) that entered the page since the last take.
-    std::vector<Node*> TakeEnteredWindowed();
+    std::vector<NodeRef> TakeEnteredWindowed();
     // Elements whose `behavior` changed since the last take, with the one they had before the first of
     // those changes. styledBefore is false for an element styled for the first time or that entered the
     // page again with a behaviour.
     struct BehaviorChange
     {
-        Node* node;
+        NodeRef node;
         std::string from;
         bool styledBefore;
     };
@@ -126,21 +125,21 @@ private:
     void Restyle(Node* node, const std::shared_ptr<const ComputedStyle>& parent, bool force, const Node* like);
     void RestyleChildren(Node* node, bool force);
     void RestyleStates();
-    void ReleaseStateRestyles();
+    void ClearStateRestyles();
     void NoteBehaviorChange(Node* node, const ComputedStyle* old, const ComputedStyle& now);
     void RecordBehaviorChange(Node* node, const std::string& from, bool styledBefore);
-    void ReleaseElementRecords();
+    void ClearElementRecords();
     void RunLayout(int width, int height);
 
     std::shared_ptr<Platform> m_platform;
     DocumentHost* m_host = nullptr;
-    Node* m_root = nullptr;
+    NodeRef m_root;
     std::wstring m_baseUrl;
     std::vector<std::shared_ptr<StyleSheet>> m_sheets;
     std::map<std::wstring, std::wstring> m_mediaVars;
     StyleResolver m_resolver;
     bool m_sheetsChanged = true;
-    std::vector<Node*> m_stateRestyles;  // elements whose state changed, each referenced until restyled
+    std::vector<NodeRef> m_stateRestyles;                     // elements whose state changed, until restyled
     std::map<std::wstring, std::shared_ptr<Image>> m_images;  // null: requested, missing
     std::vector<std::wstring> m_loadedFonts;
 
@@ -150,7 +149,7 @@ private:
     bool m_pendingAnswered = false;
     ResourceType m_pendingType{};
 
-    std::vector<Node*> m_enteredWindowed;
+    std::vector<NodeRef> m_enteredWindowed;
     std::vector<BehaviorChange> m_behaviorChanges;
     std::unordered_set<const Node*> m_behaviorChanged;
 

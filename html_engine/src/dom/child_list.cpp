@@ -6,11 +6,13 @@ namespace html_engine {
 
 ChildList::~ChildList()
 {
+    for (Node* child : *this)
+        NodeRef::Adopt(child).Reset();
     if (m_capacity > 1)
         delete[] m_heap;
 }
 
-void ChildList::Insert(size_t index, Node* const* nodes, size_t count)
+void ChildList::Insert(size_t index, const NodeRef* nodes, size_t count)
 {
     if (count == 0)
         return;
@@ -27,20 +29,26 @@ void ChildList::Insert(size_t index, Node* const* nodes, size_t count)
     }
     Node** data = Data();
     std::move_backward(data + index, data + m_size, data + size);
-    std::copy(nodes, nodes + count, data + index);
+    for (size_t i = 0; i < count; ++i)
+        data[index + i] = NodeRef(nodes[i]).HandOver();
     m_size = static_cast<uint32_t>(size);
 }
 
-void ChildList::Erase(size_t index)
+NodeRef ChildList::Erase(size_t index)
 {
     Node** data = Data();
+    NodeRef erased = NodeRef::Adopt(data[index]);
     std::move(data + index + 1, data + m_size, data + index);
     --m_size;
+    return erased;
 }
 
-std::vector<Node*> ChildList::Take()
+std::vector<NodeRef> ChildList::Take()
 {
-    std::vector<Node*> taken(begin(), end());
+    std::vector<NodeRef> taken;
+    taken.reserve(m_size);
+    for (Node* child : *this)
+        taken.push_back(NodeRef::Adopt(child));
     if (m_capacity > 1)
         delete[] m_heap;
     m_single = nullptr;

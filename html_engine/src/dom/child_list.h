@@ -1,6 +1,9 @@
-// The children of an element, in order: one child is held in place, more on the heap. Most elements of
-// a long list have exactly one child, their text, and need no block of their own for it.
+// The children of an element, in order, with one reference to each: one child is held in place, more on
+// the heap. Most elements of a long list have exactly one child, their text, and need no block of their
+// own for it.
 #pragma once
+
+#include "html_engine/src/dom/node_ref.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +20,7 @@ public:
     typedef Node* const* const_iterator;
 
     ChildList() = default;
-    ~ChildList();
+    ~ChildList();  // lets go of every child
     ChildList(const ChildList&) = delete;
     ChildList& operator=(const ChildList&) = delete;
 
@@ -31,11 +34,13 @@ public:
     Node* front() const { return Data()[0]; }
     Node* back() const { return Data()[m_size - 1]; }
 
-    // Puts count nodes before position index (at most size()).
-    void Insert(size_t index, Node* const* nodes, size_t count);
-    void Erase(size_t index);
-    // Every child out, in order; the list is left empty.
-    std::vector<Node*> Take();
+    // Puts count nodes before position index (at most size()), each with a reference of the list's own.
+    // Nothing changes when it throws.
+    void Insert(size_t index, const NodeRef* nodes, size_t count);
+    // The child at index out, with the list's reference.
+    NodeRef Erase(size_t index);
+    // Every child out, in order, with the list's references; the list is left empty.
+    std::vector<NodeRef> Take();
 
 private:
     Node* const* Data() const { return m_capacity > 1 ? m_heap : &m_single; }

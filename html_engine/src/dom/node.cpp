@@ -23,7 +23,7 @@ class ElementNode final : public Node
 {
 public:
     explicit ElementNode(const std::string& tag) : Node(false, tag) {}
-    ~ElementNode() { DropChildren(children.begin(), children.end()); }
+    ~ElementNode() { OrphanChildren(children); }  // the child list lets go of them next
 
     ChildList children;
     AttributeList attributes;
@@ -71,33 +71,36 @@ const ChildList& NoChildren()
 
 Node::Node(bool isText, const std::string& tag) : m_isText(isText), m_tag(&tag) {}
 
-void Node::DropChildren(Node* const* first, Node* const* last)
+void Node::OrphanChildren(const ChildList& children)
 {
-    for (; first != last; ++first)
-    {
-        (*first)->m_parent = nullptr;
-        (*first)->Release();
-    }
+    for (Node* child : children)
+        child->m_parent = nullptr;
 }
 
-Node* Node::CreateElement(const std::string& tag)
+// A node is made with one reference, its maker's.
+NodeRef Node::CreateElement(const std::string& tag)
 {
-    return new ElementNode(InternedName(AsciiLower(tag)));
+    return NodeRef::Adopt(new ElementNode(InternedName(AsciiLower(tag))));
 }
 
-Node* Node::CreateText(std::wstring text)
+NodeRef Node::CreateText(std::wstring text)
 {
-    return new TextNode(std::move(text));
+    return NodeRef::Adopt(new TextNode(std::move(text)));
 }
 
-void Node::Release()
+void NodeRef::Count(Node* node)
 {
-    if (m_refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
+    node->m_refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+void NodeRef::Uncount(Node* node)
+{
+    if (node->m_refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
-    if (m_isText)
-        delete static_cast<TextNode*>(this);
+    if (node->m_isText)
+        delete static_cast<TextNode*>(node);
     else
-        delete static_cast<ElementNode*>(this);
+        delete static_cast<ElementNode*>(node);
 }
 
 const std::wstring& Node::Text() const
@@ -231,7 +234,7 @@ void Node::InsertChild(size_t index, Node* child)
     ElementNode* e = AsElement(this);
     if (!e || !child || child == this || child->IsAncestorOf(this))
         return;
-    child->AddRef();
+    const NodeRef moving(child);  // keeps it while it leaves its old parent
     if (child->m_parent)
     {
         Node* oldParent = child->m_parent;
@@ -242,13 +245,13 @@ void Node::InsertChild(size_t index, Node* child)
     }
     if (index > e->children.size())
         index = e->children.size();
-    e->children.Insert(index, &child, 1);
+    e->children.Insert(index, &moving, 1);
     child->m_parent = this;
     InvalidateStyle(child);
     InvalidateLayout(this);
 }
 
-void Node::AdoptChildren(size_t index, const std::vector<Node*>& nodes)
+void Node::InsertChildren(size_t index, const std::vector<NodeRef>& nodes)
 {
     ElementNode* e = AsElement(this);
     if (!e)
@@ -256,10 +259,10 @@ void Node::AdoptChildren(size_t index, const std::vector<Node*>& nodes)
     if (index > e->children.size())
         index = e->children.size();
     e->children.Insert(index, nodes.data(), nodes.size());
-    for (Node* n : nodes)
+    for (const NodeRef& node : nodes)
     {
-        n->m_parent = this;
-        InvalidateStyle(n);
+        node->m_parent = this;
+        InvalidateStyle(node.Get());
     }
     InvalidateLayout(this);
 }
@@ -269,34 +272,28 @@ void Node::Detach()
     Node* parent = m_parent;
     if (!parent)
         return;
+    NodeRef parentsReference;  // let go of last: it may be the last one
     ChildList& siblings = static_cast<ElementNode*>(parent)->children;
     auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it != siblings.end())
-        siblings.Erase(static_cast<size_t>(it - siblings.begin()));
+        parentsReference = siblings.Erase(static_cast<size_t>(it - siblings.begin()));
     m_parent = nullptr;
     InvalidateLayout(parent);
-    Release();
 }
 
 void Node::RemoveAllChildren()
 {
-    ElementNode* e = AsElement(this);
-    if (!e)
-        return;
-    const std::vector<Node*> old = e->children.Take();
-    DropChildren(old.data(), old.data() + old.size());
-    InvalidateLayout(this);
+    TakeChildren();  // the references taken are let go of at once
 }
 
-std::vector<Node*> Node::TakeChildren()
+std::vector<NodeRef> Node::TakeChildren()
 {
-    std::vector<Node*> taken;
     ElementNode* e = AsElement(this);
     if (!e)
-        return taken;
-    taken = e->children.Take();
-    for (Node* c : taken)
-        c->m_parent = nullptr;
+        return {};
+    std::vector<NodeRef> taken = e->children.Take();
+    for (const NodeRef& child : taken)
+        child->m_parent = nullptr;
     InvalidateLayout(this);
     return taken;
 }

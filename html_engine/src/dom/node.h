@@ -1,13 +1,15 @@
 // The document model: elements and text nodes in a tree, with attributes, state bits, run-time styles
 // and reference counting. An HELEMENT of the public interface is a Node* of an element.
 //
-// Ownership: a parent holds one reference to each child; outside holders (HELEMENT users) hold their
-// own. A node taken out of the tree lives on while referenced. Reference counts are atomic; everything
-// else is used on the thread of the node's window.
+// Ownership: a node lives while it is referenced (NodeRef): its parent's child list holds one reference,
+// and so does each holder of a NodeRef or of a handle of the public interface. A node taken out of the
+// tree lives on while referenced. Reference counts are atomic; everything else is used on the thread of
+// the node's window.
 #pragma once
 
 #include "html_engine/src/base/utf.h"
 #include "html_engine/src/dom/child_list.h"
+#include "html_engine/src/dom/node_ref.h"
 
 #include <atomic>
 #include <cctype>
@@ -35,19 +37,16 @@ struct BoxDeleter
 class Node
 {
     // The data shared by both kinds, first: together with the style marks below they fill 16 bytes.
-    std::atomic<int> m_refs{1};
+    std::atomic<int> m_refs{1};  // counted by NodeRef alone; the first is the maker's
     unsigned m_state = 0;
     const bool m_isText;
 
 public:
-    static Node* CreateElement(const std::string& tag);  // one reference, owned by the caller
-    static Node* CreateText(std::wstring text);
+    static NodeRef CreateElement(const std::string& tag);
+    static NodeRef CreateText(std::wstring text);
 
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
-
-    void AddRef() { m_refs.fetch_add(1, std::memory_order_relaxed); }
-    void Release();
 
     bool IsText() const { return m_isText; }
     bool IsElement() const { return !m_isText; }
@@ -78,11 +77,11 @@ public:
     size_t IndexInParent() const;                 // among all children
     void InsertChild(size_t index, Node* child);  // takes a reference; detaches the child first
     void AppendChild(Node* child) { InsertChild(Children().size(), child); }
-    // Inserts detached nodes at `index` in one step, taking over the caller's reference of each.
-    void AdoptChildren(size_t index, const std::vector<Node*>& nodes);
-    void Detach();  // out of the parent (releases the parent's reference)
+    // Inserts detached nodes at `index` in one step, with a reference to each.
+    void InsertChildren(size_t index, const std::vector<NodeRef>& nodes);
+    void Detach();  // out of the parent (which lets go of its reference)
     void RemoveAllChildren();
-    std::vector<Node*> TakeChildren();  // all children out; their references go to the caller
+    std::vector<NodeRef> TakeChildren();  // all children out, with the parent's references
     bool IsAncestorOf(const Node* other) const;
 
     // What is told of the changes of the tree this node is in (held by the tree's root); null when none.
@@ -114,10 +113,12 @@ public:
 protected:
     Node(bool isText, const std::string& tag);
     ~Node() = default;
-    // Releases each child as its parent.
-    static void DropChildren(Node* const* first, Node* const* last);
+    // Children that outlive their parent (referenced elsewhere) are left without one.
+    static void OrphanChildren(const ChildList& children);
 
 private:
+    friend class NodeRef;  // counts the references
+
     void UpdateId(const std::string& name);
     // The class attribute's value, or null.
     const std::wstring* ClassText() const;

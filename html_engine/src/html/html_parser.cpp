@@ -54,11 +54,21 @@ int EntityCode(const std::wstring& name)
 
 const size_t kMaxDepth = 256;
 
+bool IsTagNameCharacter(wchar_t ch)
+{
+    return iswalnum(ch) || ch == L'-' || ch == L'_' || ch == L':';
+}
+
+bool EndsShorthand(wchar_t ch)
+{
+    return iswspace(ch) || ch == L'>' || ch == L'/' || ch == L'.' || ch == L'#';
+}
+
 class TreeBuilder
 {
 public:
-    TreeBuilder(const std::wstring& src, Node* container, bool document)
-        : m_source(src), m_container(container), m_document(document)
+    TreeBuilder(const std::wstring& source, Node* container, bool document)
+        : m_source(source), m_container(container), m_document(document)
     {
         m_stack.push_back(container);
     }
@@ -105,6 +115,8 @@ public:
     }
 
 private:
+    typedef std::pair<std::string, std::wstring> Attribute;
+
     void SkipPast(wchar_t ch)
     {
         size_t end = m_source.find(ch, m_pos);
@@ -133,16 +145,14 @@ private:
     {
         if (text.empty())
             return;
-        Node* cur = Current();
-        if (!cur->Children().empty() && cur->Children().back()->IsText())
+        Node* current = Current();
+        if (!current->Children().empty() && current->Children().back()->IsText())
         {
-            Node* last = cur->Children().back();
+            Node* last = current->Children().back();
             last->SetText(last->Text() + text);
             return;
         }
-        Node* t = Node::CreateText(std::move(text));
-        cur->AppendChild(t);
-        t->Release();
+        current->AppendChild(Node::CreateText(std::move(text)).Get());
     }
 
     void SkipSpace()
@@ -151,164 +161,220 @@ private:
             ++m_pos;
     }
 
+    bool At(wchar_t ch) const { return m_pos < m_source.size() && m_source[m_pos] == ch; }
+
+    // The name read from `start` to here, in lower case.
+    std::string NameFrom(size_t start) const { return AsciiLower(AsciiNarrow(m_source.substr(start, m_pos - start))); }
+
+    // A start tag: its element goes into the tree (for <html> in a page, its attributes to the root).
     void StartTag()
     {
         ++m_pos;  // '<'
-        size_t start = m_pos;
-        while (m_pos < m_source.size() && (iswalnum(m_source[m_pos]) || m_source[m_pos] == L'-' ||
-                                           m_source[m_pos] == L'_' || m_source[m_pos] == L':'))
-            ++m_pos;
-        std::string tag = AsciiLower(AsciiNarrow(m_source.substr(start, m_pos - start)));
-        std::vector<std::pair<std::string, std::wstring>>& attrs = m_attrs;  // kept from tag to tag
-        attrs.clear();
-        std::wstring classes;
-        bool selfClosing = false;
-        while (m_pos < m_source.size())
-        {
-            SkipSpace();
-            if (m_pos >= m_source.size())
-                break;
-            wchar_t c = m_source[m_pos];
-            if (c == L'>')
-            {
-                ++m_pos;
-                break;
-            }
-            if (c == L'/')
-            {
-                ++m_pos;
-                SkipSpace();
-                if (m_pos < m_source.size() && m_source[m_pos] == L'>')
-                {
-                    selfClosing = true;
-                    ++m_pos;
-                    break;
-                }
-                continue;
-            }
-            if (c == L'<')
-                break;  // broken markup: the next tag begins
-            if (c == L'.' || c == L'#')
-            {
-                ++m_pos;
-                size_t ns = m_pos;
-                while (m_pos < m_source.size() && !iswspace(m_source[m_pos]) && m_source[m_pos] != L'>' &&
-                       m_source[m_pos] != L'/' && m_source[m_pos] != L'.' && m_source[m_pos] != L'#')
-                    ++m_pos;
-                std::wstring name = m_source.substr(ns, m_pos - ns);
-                if (name.empty())
-                    continue;
-                if (c == L'.')
-                    classes += (classes.empty() ? L"" : L" ") + name;
-                else
-                    attrs.emplace_back("id", name);
-                continue;
-            }
-            size_t ns = m_pos;
-            while (m_pos < m_source.size() && !iswspace(m_source[m_pos]) && m_source[m_pos] != L'>' &&
-                   m_source[m_pos] != L'=' &&
-                   !(m_source[m_pos] == L'/' && m_pos + 1 < m_source.size() && m_source[m_pos + 1] == L'>') &&
-                   m_source[m_pos] != L'<')
-                ++m_pos;
-            std::string name = AsciiLower(AsciiNarrow(m_source.substr(ns, m_pos - ns)));
-            if (name.empty())
-            {
-                ++m_pos;
-                continue;
-            }
-            SkipSpace();
-            std::wstring value;
-            if (m_pos < m_source.size() && m_source[m_pos] == L'=')
-            {
-                ++m_pos;
-                SkipSpace();
-                if (m_pos < m_source.size() && (m_source[m_pos] == L'"' || m_source[m_pos] == L'\''))
-                {
-                    wchar_t q = m_source[m_pos++];
-                    size_t end = m_source.find(q, m_pos);
-                    if (end == std::wstring::npos)
-                        end = m_source.size();
-                    value = DecodeEntities(m_source.substr(m_pos, end - m_pos));
-                    m_pos = end < m_source.size() ? end + 1 : end;
-                }
-                else
-                {
-                    size_t vs = m_pos;
-                    while (m_pos < m_source.size() && !iswspace(m_source[m_pos]) && m_source[m_pos] != L'>')
-                        ++m_pos;
-                    value = DecodeEntities(m_source.substr(vs, m_pos - vs));
-                }
-            }
-            if (name == "class" && !classes.empty())
-            {
-                classes = value + L" " + classes;
-                continue;
-            }
-            bool dup = false;
-            for (const auto& a : attrs)
-                dup = dup || a.first == name;
-            if (!dup)
-                attrs.emplace_back(name, value);
-        }
-        if (!classes.empty())
-        {
-            bool merged = false;
-            for (auto& a : attrs)
-                if (a.first == "class")
-                {
-                    a.second += L" " + classes;
-                    merged = true;
-                }
-            if (!merged)
-                attrs.emplace_back("class", classes);
-        }
-
+        const std::string tag = ReadTagName();
+        const bool selfClosing = ReadAttributes();
         if (tag == "html" && m_document)
         {
-            for (auto& a : attrs)
-                if (!m_container->Attribute(a.first))
-                    m_container->SetAttribute(a.first, a.second);
+            GiveAttributesToRoot();
             return;
         }
         CloseImplied(tag);
-        Node* el = Node::CreateElement(tag);
-        for (auto& a : attrs)
-            el->SetAttribute(a.first, std::move(a.second));
-        Current()->AppendChild(el);
-        el->Release();
+        const NodeRef element = MakeElement(tag);
+        Current()->AppendChild(element.Get());
+        if (selfClosing || IsVoid(tag))
+            return;  // no content
         if (IsRawText(tag))
+            ReadRawText(element.Get(), tag);
+        // Deeper nesting than any page needs stays at this depth (keeps the tree walks' recursion bounded).
+        else if (m_stack.size() < kMaxDepth)
+            m_stack.push_back(element.Get());
+    }
+
+    std::string ReadTagName()
+    {
+        const size_t start = m_pos;
+        while (m_pos < m_source.size() && IsTagNameCharacter(m_source[m_pos]))
+            ++m_pos;
+        return NameFrom(start);
+    }
+
+    // The attributes of a start tag after its name, up to its end, into m_attributes; true when the tag
+    // closes itself (`/>`).
+    bool ReadAttributes()
+    {
+        m_attributes.clear();
+        std::wstring shorthandClasses;  // of the `.name` shorthands, in order
+        bool selfClosing = false;
+        while (MoveToNextAttribute(selfClosing))
         {
-            if (!selfClosing)
+            if (At(L'.') || At(L'#'))
+                ReadShorthand(shorthandClasses);
+            else
+                ReadAttribute(shorthandClasses);
+        }
+        AddShorthandClasses(shorthandClasses);
+        return selfClosing;
+    }
+
+    // Passes over space and a `/` inside a tag to the next attribute. False at the tag's end: past its `>`
+    // or `/>` (then selfClosing is set), before the `<` of the next tag in broken markup, or at the end of
+    // the source.
+    bool MoveToNextAttribute(bool& selfClosing)
+    {
+        for (;;)
+        {
+            SkipSpace();
+            if (m_pos >= m_source.size() || At(L'<'))
+                return false;
+            if (At(L'>'))
             {
-                std::wstring close = L"</" + std::wstring(tag.begin(), tag.end());
-                size_t end = m_pos;
-                for (;;)
-                {
-                    end = m_source.find(L"</", end);
-                    if (end == std::wstring::npos)
-                        break;
-                    if (AsciiLower(AsciiNarrow(m_source.substr(end, close.size()))) == AsciiLower(AsciiNarrow(close)))
-                        break;
-                    end += 2;
-                }
-                if (end == std::wstring::npos)
-                    end = m_source.size();
-                std::wstring body = m_source.substr(m_pos, end - m_pos);
-                if (!body.empty())
-                {
-                    Node* t = Node::CreateText(body);
-                    el->AppendChild(t);
-                    t->Release();
-                }
-                m_pos = end;
-                if (m_pos < m_source.size())
-                    SkipPast(L'>');
+                ++m_pos;
+                return false;
             }
+            if (!At(L'/'))
+                return true;
+            ++m_pos;
+            SkipSpace();
+            if (At(L'>'))
+            {
+                ++m_pos;
+                selfClosing = true;
+                return false;
+            }
+        }
+    }
+
+    // `.name` adds a class, `#name` gives the id.
+    void ReadShorthand(std::wstring& shorthandClasses)
+    {
+        const wchar_t kind = m_source[m_pos++];
+        const size_t start = m_pos;
+        while (m_pos < m_source.size() && !EndsShorthand(m_source[m_pos]))
+            ++m_pos;
+        std::wstring name = m_source.substr(start, m_pos - start);
+        if (name.empty())
+            return;
+        if (kind == L'.')
+            shorthandClasses += (shorthandClasses.empty() ? L"" : L" ") + name;
+        else
+            m_attributes.emplace_back("id", std::move(name));
+    }
+
+    // name, name=value, name='value' or name="value". The first attribute of a name counts; a class
+    // attribute after class shorthands goes before their classes.
+    void ReadAttribute(std::wstring& shorthandClasses)
+    {
+        std::string name = ReadAttributeName();
+        if (name.empty())
+        {
+            ++m_pos;  // a stray '='
             return;
         }
-        // Deeper nesting than any page needs stays at this depth (keeps the tree walks' recursion bounded).
-        if (!selfClosing && !IsVoid(tag) && m_stack.size() < kMaxDepth)
-            m_stack.push_back(el);
+        std::wstring value = ReadAttributeValue();
+        if (name == "class" && !shorthandClasses.empty())
+            shorthandClasses = value + L" " + shorthandClasses;
+        else if (!HasAttribute(name))
+            m_attributes.emplace_back(std::move(name), std::move(value));
+    }
+
+    std::string ReadAttributeName()
+    {
+        const size_t start = m_pos;
+        while (m_pos < m_source.size() && !AtAttributeNameEnd())
+            ++m_pos;
+        return NameFrom(start);
+    }
+
+    bool AtAttributeNameEnd() const
+    {
+        const wchar_t ch = m_source[m_pos];
+        return iswspace(ch) || ch == L'>' || ch == L'=' || ch == L'<' ||
+               (ch == L'/' && m_pos + 1 < m_source.size() && m_source[m_pos + 1] == L'>');
+    }
+
+    // The value after an attribute's name (`= value`, quoted or not), its references decoded; empty when
+    // there is none.
+    std::wstring ReadAttributeValue()
+    {
+        SkipSpace();
+        if (!At(L'='))
+            return std::wstring();
+        ++m_pos;
+        SkipSpace();
+        if (At(L'"') || At(L'\''))
+            return ReadQuotedValue();
+        const size_t start = m_pos;
+        while (m_pos < m_source.size() && !iswspace(m_source[m_pos]) && m_source[m_pos] != L'>')
+            ++m_pos;
+        return DecodeEntities(m_source.substr(start, m_pos - start));
+    }
+
+    // A value in quotes; an unclosed one runs to the end of the source.
+    std::wstring ReadQuotedValue()
+    {
+        const wchar_t quote = m_source[m_pos++];
+        size_t end = m_source.find(quote, m_pos);
+        if (end == std::wstring::npos)
+            end = m_source.size();
+        std::wstring value = DecodeEntities(m_source.substr(m_pos, end - m_pos));
+        m_pos = end < m_source.size() ? end + 1 : end;
+        return value;
+    }
+
+    bool HasAttribute(const std::string& name) const
+    {
+        return std::any_of(m_attributes.begin(), m_attributes.end(),
+                           [&name](const Attribute& attribute) { return attribute.first == name; });
+    }
+
+    // The shorthands' classes join the class attribute, or make it.
+    void AddShorthandClasses(const std::wstring& shorthandClasses)
+    {
+        if (shorthandClasses.empty())
+            return;
+        for (Attribute& attribute : m_attributes)
+            if (attribute.first == "class")
+            {
+                attribute.second += L" " + shorthandClasses;
+                return;
+            }
+        m_attributes.emplace_back("class", shorthandClasses);
+    }
+
+    // The attributes of an <html> tag go to the page's root, but for those it has already.
+    void GiveAttributesToRoot()
+    {
+        for (const Attribute& attribute : m_attributes)
+            if (!m_container->Attribute(attribute.first))
+                m_container->SetAttribute(attribute.first, attribute.second);
+    }
+
+    NodeRef MakeElement(const std::string& tag)
+    {
+        NodeRef element = Node::CreateElement(tag);
+        for (Attribute& attribute : m_attributes)
+            element->SetAttribute(attribute.first, std::move(attribute.second));
+        return element;
+    }
+
+    // The text of a style or script element as written, up to its end tag.
+    void ReadRawText(Node* element, const std::string& tag)
+    {
+        const size_t end = FindEndTag(tag);
+        if (end > m_pos)
+            element->AppendChild(Node::CreateText(m_source.substr(m_pos, end - m_pos)).Get());
+        m_pos = end;
+        if (m_pos < m_source.size())
+            SkipPast(L'>');
+    }
+
+    // Where the end tag of `tag` (lower case), in any case, begins; the end of the source when there is none.
+    size_t FindEndTag(const std::string& tag) const
+    {
+        const std::string endTag = "</" + tag;
+        for (size_t at = m_source.find(L"</", m_pos); at != std::wstring::npos; at = m_source.find(L"</", at + 2))
+            if (AsciiLower(AsciiNarrow(m_source.substr(at, endTag.size()))) == endTag)
+                return at;
+        return m_source.size();
     }
 
     void CloseImplied(const std::string& tag)
@@ -345,16 +411,14 @@ private:
     void EndTag()
     {
         m_pos += 2;
-        size_t start = m_pos;
+        const size_t start = m_pos;
         while (m_pos < m_source.size() && m_source[m_pos] != L'>' && !iswspace(m_source[m_pos]))
             ++m_pos;
-        std::string tag = AsciiLower(AsciiNarrow(m_source.substr(start, m_pos - start)));
+        const std::string tag = NameFrom(start);
         SkipPast(L'>');
         if (tag == "br")
         {
-            Node* br = Node::CreateElement("br");
-            Current()->AppendChild(br);
-            br->Release();
+            Current()->AppendChild(Node::CreateElement("br").Get());
             return;
         }
         for (size_t i = m_stack.size(); i-- > 1;)
@@ -371,8 +435,10 @@ private:
     Node* m_container;
     bool m_document;
     size_t m_pos = 0;
-    std::vector<Node*> m_stack;
-    std::vector<std::pair<std::string, std::wstring>> m_attrs;
+    std::vector<Node*> m_stack;  // the open elements, the container first
+    // The attributes of the start tag being read, by lower-case name (one vector from tag to tag, for its
+    // storage).
+    std::vector<Attribute> m_attributes;
 };
 
 bool IsHex(wchar_t c)

@@ -152,7 +152,7 @@ void DropDownList::Highlight(int index)
 void DropDownList::Choose(int index)
 {
     PageWindow& owner = m_owner;
-    ElementRef select = m_select;
+    NodeRef select = m_select;
     owner.ChooseOption(select.Get(), index);  // destroys this list first
 }
 

@@ -3,8 +3,8 @@
 // closes. It holds the mouse capture while open; the page window forwards the keys to it.
 #pragma once
 
+#include "html_engine/src/dom/node_ref.h"
 #include "html_engine/src/win32/back_buffer.h"
-#include "html_engine/src/win32/element_ref.h"
 
 #include <windows.h>
 
@@ -44,8 +44,8 @@ private:
     void Dismiss();          // the same without a choice
 
     PageWindow& m_owner;
-    ElementRef m_select;
-    std::vector<ElementRef> m_options;
+    NodeRef m_select;
+    std::vector<NodeRef> m_options;
     HWND m_popup = nullptr;
     BackBuffer m_buffer;
     int m_highlighted = -1;

@@ -2,6 +2,7 @@
 
 #include "html_engine/src/css/style.h"
 #include "html_engine/src/win32/controls.h"
+#include "html_engine/src/win32/element_records.h"
 
 #include <algorithm>
 
@@ -24,33 +25,15 @@ void ElementBehaviors::Update(WindowState& state)
     if (!document)
         return;
 
-    std::vector<Handler> gone;
-    for (auto it = m_handlers.begin(); it != m_handlers.end();)
-    {
-        if (OwnerDocument(it->element.Get()) == document)
-        {
-            ++it;
-            continue;
-        }
-        gone.push_back(std::move(*it));
-        it = m_handlers.erase(it);
-    }
-    for (const Handler& handler : gone)
+    for (const Handler& handler : TakeRecordsOfElementsGone(m_handlers, document))
         SendInitialization(handler, 0);
 
-    std::vector<Document::BehaviorChange> changes = document->TakeBehaviorChanges();
-    std::vector<ElementRef> held;  // the references the records handed over
-    held.reserve(changes.size());
-    for (const Document::BehaviorChange& change : changes)
-    {
-        held.emplace_back(change.node);
-        change.node->Release();
-    }
+    const std::vector<Document::BehaviorChange> changes = document->TakeBehaviorChanges();
     for (const Document::BehaviorChange& change : changes)
     {
         if (state.document.get() != document)
             return;
-        Node* node = change.node;
+        Node* node = change.node.Get();
         if (OwnerDocument(node) != document)
             continue;  // gone again: nothing to attach
         const std::string now = BehaviorOf(node);
@@ -87,7 +70,7 @@ void ElementBehaviors::Attach(WindowState& state, Node* node, const std::string&
         return;  // not the host's either: the element goes without
     if (state.document.get() != document || OwnerDocument(node) != document || IsAttached(node))
         return;  // the page changed while the host answered
-    const Handler handler{ElementRef(node), name, record.elementProc, record.elementTag, record.elementEvents};
+    const Handler handler{NodeRef(node), name, record.elementProc, record.elementTag, record.elementEvents};
     m_handlers.push_back(handler);
     SendInitialization(handler, 1);
 }
@@ -121,10 +104,10 @@ BOOL ElementBehaviors::Dispatch(Node* target, UINT group, void* parameters)
 {
     if (m_handlers.empty() || !target)
         return FALSE;
-    std::vector<ElementRef> chain;  // held: a handler may take elements out of the page
+    std::vector<NodeRef> chain;  // held: a handler may take elements out of the page
     for (Node* n = target; n; n = n->Parent())
         chain.emplace_back(n);
-    for (const ElementRef& element : chain)
+    for (const NodeRef& element : chain)
     {
         auto found = std::find_if(m_handlers.begin(), m_handlers.end(), [&element](const Handler& handler) {
             return handler.element.Get() == element.Get();

@@ -9,7 +9,7 @@
 
 #include "html_engine/engine.h"
 #include "html_engine/src/api/window_state.h"
-#include "html_engine/src/win32/element_ref.h"
+#include "html_engine/src/dom/node_ref.h"
 
 #include <windows.h>
 
@@ -39,7 +39,7 @@ public:
 private:
     struct Handler
     {
-        ElementRef element;
+        NodeRef element;
         std::string name;
         EngineElementEventProc proc;
         LPVOID tag;

@@ -322,19 +322,19 @@ void PageWindow::SetHover(Node* node)
 {
     if (node == m_hover.Get())
         return;
-    std::vector<ElementRef> chain;
+    std::vector<NodeRef> chain;
     for (Node* n = node; n; n = n->Parent())
         chain.emplace_back(n);
-    for (ElementRef& old : m_hoverChain)
+    for (NodeRef& old : m_hoverChain)
     {
-        if (std::find_if(chain.begin(), chain.end(), [&](const ElementRef& e) { return e.Get() == old.Get(); }) ==
+        if (std::find_if(chain.begin(), chain.end(), [&](const NodeRef& e) { return e.Get() == old.Get(); }) ==
             chain.end())
             ChangeState(old.Get(), 0, ENGINE_STATE_HOVER);
     }
-    for (ElementRef& now : chain)
+    for (NodeRef& now : chain)
         ChangeState(now.Get(), ENGINE_STATE_HOVER, 0);
-    ElementRef previous = m_hover;
-    m_hover = ElementRef(node);
+    NodeRef previous = m_hover;
+    m_hover = NodeRef(node);
     m_hoverChain = std::move(chain);
     POINT none{0, 0};
     if (previous)
@@ -349,7 +349,7 @@ void PageWindow::SetFocus(Node* node)
         return;
     if (m_focus)
         ChangeState(m_focus.Get(), 0, ENGINE_STATE_FOCUS);
-    m_focus = ElementRef(node);
+    m_focus = NodeRef(node);
     if (m_focus)
         ChangeState(m_focus.Get(), ENGINE_STATE_FOCUS, 0);
 }
@@ -363,7 +363,7 @@ BOOL PageWindow::SendMouse(Node* target, UINT command, POINT at, WPARAM keys)
     auto state = State();
     if (!state || !target)
         return FALSE;
-    ElementRef hold(target);
+    NodeRef hold(target);
     EngineMouseParams params{};
     params.cmd = command;
     params.target = reinterpret_cast<HELEMENT>(target);
@@ -385,7 +385,7 @@ BOOL PageWindow::SendBehavior(Node* target, UINT command, int value, bool withVa
     auto state = State();
     if (!state || !target)
         return FALSE;
-    ElementRef hold(target);
+    NodeRef hold(target);
     EngineBehaviorEventParams params{};
     params.cmd = command;
     params.heTarget = reinterpret_cast<HELEMENT>(target);
@@ -417,7 +417,7 @@ void PageWindow::OnMouseMove(POINT at, WPARAM keys)
         return;
     }
     Node* node = HitTest(at);
-    ElementRef hold(node);
+    NodeRef hold(node);
     SetHover(node);
     if (m_destroyed)
         return;
@@ -435,7 +435,7 @@ void PageWindow::OnMouseMove(POINT at, WPARAM keys)
     {
         if (m_thumbHover)
             InvalidateNode(m_thumbHover.Get());
-        m_thumbHover = ElementRef(thumbHover);
+        m_thumbHover = NodeRef(thumbHover);
         if (m_thumbHover)
             InvalidateNode(m_thumbHover.Get());
     }
@@ -459,7 +459,7 @@ void PageWindow::OnButtonDown(POINT at, WPARAM keys, UINT button)
     if (!document)
         return;
     Node* node = HitTest(at);
-    ElementRef hold(node);
+    NodeRef hold(node);
     SetHover(node);
     if (m_destroyed || !node)
         return;
@@ -474,7 +474,7 @@ void PageWindow::OnButtonDown(POINT at, WPARAM keys, UINT button)
             {
                 if (Inside(bar.thumb, at))
                 {
-                    m_thumbDrag = ElementRef(container);
+                    m_thumbDrag = NodeRef(container);
                     m_thumbGrab = at.y - bar.thumb.top;
                     SetCapture(m_hwnd);
                     InvalidateRect(m_hwnd, &bar.track, FALSE);
@@ -514,14 +514,14 @@ void PageWindow::OnButtonDown(POINT at, WPARAM keys, UINT button)
     if (target && !IsDisabled(target))
     {
         SetFocus(target);
-        m_pressed = ElementRef(node);
-        m_pressedButton = ElementRef(target);
+        m_pressed = NodeRef(node);
+        m_pressedButton = NodeRef(target);
         ChangeState(target, ENGINE_STATE_ACTIVE, 0);
         SetCapture(m_hwnd);
     }
     else
     {
-        m_pressed = ElementRef(node);
+        m_pressed = NodeRef(node);
     }
 }
 
@@ -540,9 +540,9 @@ void PageWindow::OnButtonUp(POINT at, WPARAM keys, UINT button)
         return;
     }
     Node* node = HitTest(at);
-    ElementRef hold(node);
-    ElementRef pressedButton = std::move(m_pressedButton);
-    ElementRef pressed = std::move(m_pressed);
+    NodeRef hold(node);
+    NodeRef pressedButton = std::move(m_pressedButton);
+    NodeRef pressed = std::move(m_pressed);
     m_pressedButton.Reset();
     m_pressed.Reset();
     if (pressedButton)
@@ -565,7 +565,7 @@ void PageWindow::OnButtonUp(POINT at, WPARAM keys, UINT button)
 void PageWindow::OnDoubleClick(POINT at, WPARAM keys)
 {
     Node* node = HitTest(at);
-    ElementRef hold(node);
+    NodeRef hold(node);
     if (node && SendMouse(node, ENGINE_MOUSE_DCLICK, at, keys))
         return;
     // The second press of a double click acts as a press (a fast second click on a button is a click).
@@ -582,7 +582,7 @@ bool PageWindow::OnWheel(POINT screen, int delta, WPARAM keys)
     if (!Inside(client, at))
         return false;
     Node* node = HitTest(at);
-    ElementRef hold(node);
+    NodeRef hold(node);
     if (node)
     {
         if (SendMouse(node, ENGINE_MOUSE_WHEEL, at, keys) || m_destroyed)
@@ -669,7 +669,7 @@ bool PageWindow::OnKeyDown(UINT key)
 
 void PageWindow::ChooseOption(Node* select, int index)
 {
-    ElementRef hold(select);
+    NodeRef hold(select);
     m_list.reset();
     if (m_destroyed || !select)
         return;

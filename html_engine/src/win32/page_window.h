@@ -10,10 +10,10 @@
 
 #include "html_engine/engine.h"
 #include "html_engine/src/api/window_state.h"
+#include "html_engine/src/dom/node_ref.h"
 #include "html_engine/src/win32/back_buffer.h"
 #include "html_engine/src/win32/control_painter.h"
 #include "html_engine/src/win32/element_behaviors.h"
-#include "html_engine/src/win32/element_ref.h"
 #include "html_engine/src/win32/windowed_elements.h"
 
 #include <windows.h>
@@ -88,14 +88,14 @@ private:
     bool m_tracking = false;
     BackBuffer m_buffer;
     ControlIndex m_controls;
-    ElementRef m_hover;                    // deepest element under the pointer
-    std::vector<ElementRef> m_hoverChain;  // it and its ancestors, all with the hover state
-    ElementRef m_pressed;                  // the element that got the left button down
-    ElementRef m_pressedButton;            // the button it belongs to (active state while over it)
-    ElementRef m_focus;
-    ElementRef m_thumbDrag;  // container whose thumb is dragged
-    int m_thumbGrab = 0;     // pointer y minus thumb top at the grab
-    ElementRef m_thumbHover;
+    NodeRef m_hover;                    // deepest element under the pointer
+    std::vector<NodeRef> m_hoverChain;  // it and its ancestors, all with the hover state
+    NodeRef m_pressed;                  // the element that got the left button down
+    NodeRef m_pressedButton;            // the button it belongs to (active state while over it)
+    NodeRef m_focus;
+    NodeRef m_thumbDrag;  // container whose thumb is dragged
+    int m_thumbGrab = 0;  // pointer y minus thumb top at the grab
+    NodeRef m_thumbHover;
     std::unique_ptr<DropDownList> m_list;
     ElementBehaviors m_behaviors;
     WindowedElements m_windowed;

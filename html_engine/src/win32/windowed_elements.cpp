@@ -4,6 +4,7 @@
 
 #include "html_engine/src/css/style.h"
 #include "html_engine/src/layout/box.h"
+#include "html_engine/src/win32/element_records.h"
 
 #include <algorithm>
 
@@ -81,29 +82,13 @@ void WindowedElements::Update(WindowState& state)
     const unsigned releases = m_releases;
     const auto interrupted = [&] { return m_releases != releases || state.document.get() != document; };
 
-    std::vector<Entry> gone;
-    for (auto it = m_entries.begin(); it != m_entries.end();)
-    {
-        if (OwnerDocument(it->element.Get()) == document)
-        {
-            ++it;
-            continue;
-        }
-        gone.push_back(std::move(*it));
-        it = m_entries.erase(it);
-    }
-    for (const Entry& entry : gone)
+    for (const Entry& entry : TakeRecordsOfElementsGone(m_entries, document))
         Report(state, entry);
     if (interrupted())
         return;
 
-    std::vector<ElementRef> entered;  // the references the record handed over
-    for (Node* node : document->TakeEnteredWindowed())
-    {
-        entered.emplace_back(node);
-        node->Release();
-    }
-    for (const ElementRef& node : entered)
+    const std::vector<NodeRef> entered = document->TakeEnteredWindowed();
+    for (const NodeRef& node : entered)
     {
         if (OwnerDocument(node.Get()) != document || IsTracked(node.Get()))
             continue;

@@ -11,7 +11,7 @@
 
 #include "html_engine/engine.h"
 #include "html_engine/src/api/window_state.h"
-#include "html_engine/src/win32/element_ref.h"
+#include "html_engine/src/dom/node_ref.h"
 
 #include <windows.h>
 
@@ -40,7 +40,7 @@ public:
 private:
     struct Entry
     {
-        ElementRef element;
+        NodeRef element;
         HWND control = nullptr;  // null: answered with none
         bool clipped = false;    // a window region of ours is set
         RECT clip{};             // that region, in the window's coordinates
