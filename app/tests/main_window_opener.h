@@ -9,8 +9,8 @@
 #include "app/view_holder_impl.h"
 #include "tests/support/waits.h"
 
-// Creates and shows the main window on this thread (the view holder keeps it) and lets its page settle;
-// empty when it cannot be made.
+// Creates and shows the main window on this thread (the view holder keeps it) and dispatches what its
+// showing queued (the page's update, its first paint); empty when it cannot be made.
 inline boost::shared_ptr<MainFrame> OpenMainWindow()
 {
     ViewHolderImpl& holder = ViewHolderSingleton::Instance();
@@ -18,6 +18,6 @@ inline boost::shared_ptr<MainFrame> OpenMainWindow()
     holder.Create();
     boost::shared_ptr<MainFrame> frame = boost::dynamic_pointer_cast<MainFrame>(holder.GetMainView());
     if (frame)
-        TestSupport::PumpFor(300);
+        TestSupport::PumpMessages();
     return frame;
 }

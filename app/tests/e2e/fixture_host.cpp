@@ -10,6 +10,7 @@
 #include "app/tests/e2e/e2e_helper.h"
 #include "app/tests/e2e/machine_manifest.h"
 #include "tests/support/velk_fixture.h"
+#include "tests/support/waits.h"
 
 namespace E2e {
 namespace {
@@ -62,8 +63,7 @@ int RunHost(const std::wstring& folder, bool failingMainModule)
         std::unique_ptr<VelkFixture::FixtureMachine> machine = Plant(folder, failingMainModule);
         WriteSignal(ready, "1\n");
         // Bounded: a host that is never told to stop ends by itself after an hour.
-        for (int tick = 0; tick < 36000 && !Exists(stop); ++tick)
-            Sleep(100);
+        TestSupport::WaitUntil([&stop] { return Exists(stop); }, 60 * 60 * 1000);
     }
     catch (const std::exception& error)
     {

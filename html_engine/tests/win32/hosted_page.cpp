@@ -215,7 +215,7 @@ POINT HostedPage::Centre(const char* selector)
 
 void HostedPage::Pump()
 {
-    TestSupport::PumpFor(15);
+    TestSupport::PumpMessages();
 }
 
 void HostedPage::MoveTo(POINT at)
