@@ -253,10 +253,10 @@ std::shared_ptr<const ComputedStyle> StyleResolver::Compute(
             style->declared.emplace_back(*d.first, *d.second);
     }
     if (!style->colorSetExplicitly)
-        for (int i = 0; i < 4; ++i)
-            if (!style->borderVisible[i] || style->borderColor[i] == Color{})
-                if (style->borderColor[i] == Color{})
-                    style->borderColor[i] = style->color;
+        for (Side side : kAllSides)
+            if (!style->borderVisible[side] || style->borderColor[side] == Color{})
+                if (style->borderColor[side] == Color{})
+                    style->borderColor[side] = style->color;
     if (shareable)
     {
         if (m_shared.size() > 4096)

@@ -81,14 +81,14 @@ bool IsLengthToken(const std::string& t)
     return ParseLength(t, 16, l);
 }
 
-void SetEdges(Length* edges, const std::vector<Length>& v)
+// One to four values for the four sides, as CSS lists them: a missing bottom is the top, a missing left
+// the right.
+template <typename T>
+Sides<T> PerSide(const std::vector<T>& v)
 {
-    if (v.empty())
-        return;
-    edges[0] = v[0];
-    edges[1] = v.size() > 1 ? v[1] : v[0];
-    edges[2] = v.size() > 2 ? v[2] : v[0];
-    edges[3] = v.size() > 3 ? v[3] : edges[1];
+    const T& top = v[0];
+    const T& right = v.size() > 1 ? v[1] : top;
+    return {top, right, v.size() > 2 ? v[2] : top, v.size() > 3 ? v[3] : right};
 }
 
 int BorderWidthPx(const std::string& t, float fontSize, bool& ok)
@@ -117,7 +117,7 @@ bool IsBorderStyle(const std::string& t)
     return false;
 }
 
-void ApplyBorder(ComputedStyle& s, int side, const std::string& value)
+void ApplyBorder(ComputedStyle& s, Side side, const std::string& value)
 {
     for (const std::string& raw : Tokens(value))
     {
@@ -529,14 +529,14 @@ void ApplyLength(ComputedStyle& s, const Declared& d)
     SetLength(s.*field, d);
 }
 
-template <Length (ComputedStyle::*edges)[4], int side>
+template <Sides<Length> ComputedStyle::*edges, Side side>
 void ApplyEdge(ComputedStyle& s, const Declared& d)
 {
     SetLength((s.*edges)[side], d);
 }
 
 // margin and padding: one to four lengths; one that is not a length leaves all four as they were.
-template <Length (ComputedStyle::*edges)[4]>
+template <Sides<Length> ComputedStyle::*edges>
 void ApplyEdges(ComputedStyle& s, const Declared& d)
 {
     std::vector<Length> lens;
@@ -549,7 +549,8 @@ void ApplyEdges(ComputedStyle& s, const Declared& d)
             l.unit = Length::Px;
         lens.push_back(l);
     }
-    SetEdges(s.*edges, lens);
+    if (!lens.empty())
+        s.*edges = PerSide(lens);
 }
 
 // A property of keywords: the parser maps the lower-case value to the field's value.
@@ -621,7 +622,7 @@ void ApplyOverflow(ComputedStyle& s, const Declared& d)
 }
 
 // A side's border shorthand starts from no border in the text's colour.
-template <int side>
+template <Side side>
 void ApplyBorderSide(ComputedStyle& s, const Declared& d)
 {
     s.borderWidth[side] = 0;
@@ -632,14 +633,14 @@ void ApplyBorderSide(ComputedStyle& s, const Declared& d)
 
 void ApplyBorderAround(ComputedStyle& s, const Declared& d)
 {
-    ApplyBorderSide<0>(s, d);
-    ApplyBorderSide<1>(s, d);
-    ApplyBorderSide<2>(s, d);
-    ApplyBorderSide<3>(s, d);
+    ApplyBorderSide<Side::Top>(s, d);
+    ApplyBorderSide<Side::Right>(s, d);
+    ApplyBorderSide<Side::Bottom>(s, d);
+    ApplyBorderSide<Side::Left>(s, d);
 }
 
 // border-top-width, -style, -color and the like: the value changes only what it names.
-template <int side>
+template <Side side>
 void ApplyBorderPart(ComputedStyle& s, const Declared& d)
 {
     ApplyBorder(s, side, d.value);
@@ -651,10 +652,9 @@ void ApplyBorderSides(ComputedStyle& s, const Declared& d)
     auto t = Tokens(d.value);
     if (t.empty())
         return;
-    std::string per[4] = {t[0], t.size() > 1 ? t[1] : t[0], t.size() > 2 ? t[2] : t[0],
-                          t.size() > 3 ? t[3] : (t.size() > 1 ? t[1] : t[0])};
-    for (int i = 0; i < 4; ++i)
-        ApplyBorder(s, i, per[i]);
+    const Sides<std::string> values = PerSide(t);
+    for (Side side : kAllSides)
+        ApplyBorder(s, side, values[side]);
 }
 
 void ApplyColor(ComputedStyle& s, const Declared& d)
@@ -749,32 +749,32 @@ const Property kProperties[] = {
     {"max-width", ApplyLength<&ComputedStyle::maxWidth>},
     {"max-height", ApplyLength<&ComputedStyle::maxHeight>},
     {"margin", ApplyEdges<&ComputedStyle::margin>},
-    {"margin-top", ApplyEdge<&ComputedStyle::margin, 0>},
-    {"margin-right", ApplyEdge<&ComputedStyle::margin, 1>},
-    {"margin-bottom", ApplyEdge<&ComputedStyle::margin, 2>},
-    {"margin-left", ApplyEdge<&ComputedStyle::margin, 3>},
+    {"margin-top", ApplyEdge<&ComputedStyle::margin, Side::Top>},
+    {"margin-right", ApplyEdge<&ComputedStyle::margin, Side::Right>},
+    {"margin-bottom", ApplyEdge<&ComputedStyle::margin, Side::Bottom>},
+    {"margin-left", ApplyEdge<&ComputedStyle::margin, Side::Left>},
     {"padding", ApplyEdges<&ComputedStyle::padding>},
-    {"padding-top", ApplyEdge<&ComputedStyle::padding, 0>},
-    {"padding-right", ApplyEdge<&ComputedStyle::padding, 1>},
-    {"padding-bottom", ApplyEdge<&ComputedStyle::padding, 2>},
-    {"padding-left", ApplyEdge<&ComputedStyle::padding, 3>},
+    {"padding-top", ApplyEdge<&ComputedStyle::padding, Side::Top>},
+    {"padding-right", ApplyEdge<&ComputedStyle::padding, Side::Right>},
+    {"padding-bottom", ApplyEdge<&ComputedStyle::padding, Side::Bottom>},
+    {"padding-left", ApplyEdge<&ComputedStyle::padding, Side::Left>},
     {"border", ApplyBorderAround},
-    {"border-top", ApplyBorderSide<0>},
-    {"border-right", ApplyBorderSide<1>},
-    {"border-bottom", ApplyBorderSide<2>},
-    {"border-left", ApplyBorderSide<3>},
-    {"border-top-width", ApplyBorderPart<0>},
-    {"border-top-style", ApplyBorderPart<0>},
-    {"border-top-color", ApplyBorderPart<0>},
-    {"border-right-width", ApplyBorderPart<1>},
-    {"border-right-style", ApplyBorderPart<1>},
-    {"border-right-color", ApplyBorderPart<1>},
-    {"border-bottom-width", ApplyBorderPart<2>},
-    {"border-bottom-style", ApplyBorderPart<2>},
-    {"border-bottom-color", ApplyBorderPart<2>},
-    {"border-left-width", ApplyBorderPart<3>},
-    {"border-left-style", ApplyBorderPart<3>},
-    {"border-left-color", ApplyBorderPart<3>},
+    {"border-top", ApplyBorderSide<Side::Top>},
+    {"border-right", ApplyBorderSide<Side::Right>},
+    {"border-bottom", ApplyBorderSide<Side::Bottom>},
+    {"border-left", ApplyBorderSide<Side::Left>},
+    {"border-top-width", ApplyBorderPart<Side::Top>},
+    {"border-top-style", ApplyBorderPart<Side::Top>},
+    {"border-top-color", ApplyBorderPart<Side::Top>},
+    {"border-right-width", ApplyBorderPart<Side::Right>},
+    {"border-right-style", ApplyBorderPart<Side::Right>},
+    {"border-right-color", ApplyBorderPart<Side::Right>},
+    {"border-bottom-width", ApplyBorderPart<Side::Bottom>},
+    {"border-bottom-style", ApplyBorderPart<Side::Bottom>},
+    {"border-bottom-color", ApplyBorderPart<Side::Bottom>},
+    {"border-left-width", ApplyBorderPart<Side::Left>},
+    {"border-left-style", ApplyBorderPart<Side::Left>},
+    {"border-left-color", ApplyBorderPart<Side::Left>},
     {"border-width", ApplyBorderSides},
     {"border-style", ApplyBorderSides},
     {"border-color", ApplyBorderSides},
@@ -854,9 +854,9 @@ bool SameLayout(const ComputedStyle& a, const ComputedStyle& b)
     for (size_t i = 0; i < sizeof la / sizeof la[0]; ++i)
         if (!SameLength(*la[i], *lb[i]))
             return false;
-    for (int i = 0; i < 4; ++i)
-        if (!SameLength(a.margin[i], b.margin[i]) || !SameLength(a.padding[i], b.padding[i]) ||
-            a.borderWidth[i] != b.borderWidth[i] || a.borderVisible[i] != b.borderVisible[i])
+    for (Side side : kAllSides)
+        if (!SameLength(a.margin[side], b.margin[side]) || !SameLength(a.padding[side], b.padding[side]) ||
+            a.borderWidth[side] != b.borderWidth[side] || a.borderVisible[side] != b.borderVisible[side])
             return false;
     return a.display == b.display && a.flow == b.flow && a.position == b.position &&
            (a.visibility == Visibility::Collapse) == (b.visibility == Visibility::Collapse) && a.font == b.font &&

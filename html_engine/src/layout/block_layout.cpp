@@ -31,16 +31,16 @@ int BlockLayout::Layout(Node* n, int x, int y, int availWidth, int shrinkLimit, 
     b.laidOut = true;
     b.runs.clear();
     Edges e = ResolveEdges(s, availWidth);
-    b.borderTop = static_cast<int16_t>(e.border[0]);
-    b.borderRight = static_cast<int16_t>(e.border[1]);
-    b.borderBottom = static_cast<int16_t>(e.border[2]);
-    b.borderLeft = static_cast<int16_t>(e.border[3]);
-    b.paddingTop = static_cast<int16_t>(e.padding[0]);
-    b.paddingRight = static_cast<int16_t>(e.padding[1]);
-    b.paddingBottom = static_cast<int16_t>(e.padding[2]);
-    b.paddingLeft = static_cast<int16_t>(e.padding[3]);
-    const int hFrame = e.Horizontal();
-    const int vFrame = e.Vertical();
+    b.borderTop = static_cast<int16_t>(e.border.top);
+    b.borderRight = static_cast<int16_t>(e.border.right);
+    b.borderBottom = static_cast<int16_t>(e.border.bottom);
+    b.borderLeft = static_cast<int16_t>(e.border.left);
+    b.paddingTop = static_cast<int16_t>(e.padding.top);
+    b.paddingRight = static_cast<int16_t>(e.padding.right);
+    b.paddingBottom = static_cast<int16_t>(e.padding.bottom);
+    b.paddingLeft = static_cast<int16_t>(e.padding.left);
+    const int hFrame = e.HorizontalFrame();
+    const int vFrame = e.VerticalFrame();
     const bool isImage = n->Tag() == "img";
     std::pair<int, int> natural = isImage ? m_pass.ImageSize(n) : std::make_pair(0, 0);
 
@@ -60,11 +60,11 @@ int BlockLayout::Layout(Node* n, int x, int y, int availWidth, int shrinkLimit, 
     else if (shrinkLimit >= 0 || IsCentredAtom(s))
     {
         Intrinsic in = m_pass.widths.Content(n);
-        int room = (shrinkLimit >= 0 ? shrinkLimit : availWidth) - e.margin[1] - e.margin[3] - hFrame;
+        int room = (shrinkLimit >= 0 ? shrinkLimit : availWidth) - e.margin.right - e.margin.left - hFrame;
         contentW = std::min(in.max, std::max(in.min, room));
     }
     else
-        contentW = availWidth - e.margin[1] - e.margin[3] - hFrame;
+        contentW = availWidth - e.margin.right - e.margin.left - hFrame;
     if (!s.maxWidth.IsAuto())
         contentW = std::min(contentW, s.maxWidth.Resolve(availWidth));
     if (!s.minWidth.IsAuto())
@@ -72,27 +72,27 @@ int BlockLayout::Layout(Node* n, int x, int y, int availWidth, int shrinkLimit, 
     contentW = std::max(0, contentW);
 
     // Auto margins share the free space of a block in vertical flow.
-    if (shrinkLimit < 0 && (s.margin[1].IsAuto() || s.margin[3].IsAuto()))
+    if (shrinkLimit < 0 && (s.margin.right.IsAuto() || s.margin.left.IsAuto()))
     {
-        int free = availWidth - contentW - hFrame - (s.margin[1].IsAuto() ? 0 : e.margin[1]) -
-                   (s.margin[3].IsAuto() ? 0 : e.margin[3]);
+        int free = availWidth - contentW - hFrame - (s.margin.right.IsAuto() ? 0 : e.margin.right) -
+                   (s.margin.left.IsAuto() ? 0 : e.margin.left);
         free = std::max(0, free);
-        if (s.margin[1].IsAuto() && s.margin[3].IsAuto())
+        if (s.margin.right.IsAuto() && s.margin.left.IsAuto())
         {
-            e.margin[3] = free / 2;
-            e.margin[1] = free - free / 2;
+            e.margin.left = free / 2;
+            e.margin.right = free - free / 2;
         }
-        else if (s.margin[3].IsAuto())
-            e.margin[3] = free;
+        else if (s.margin.left.IsAuto())
+            e.margin.left = free;
         else
-            e.margin[1] = free;
+            e.margin.right = free;
     }
 
-    b.border.x = x + e.margin[3];
-    b.border.y = y + e.margin[0];
+    b.border.x = x + e.margin.left;
+    b.border.y = y + e.margin.top;
     b.border.w = contentW + hFrame;
-    const int cx = b.border.x + e.border[3] + e.padding[3];
-    const int cy = b.border.y + e.border[0] + e.padding[0];
+    const int cx = b.border.x + e.border.left + e.padding.left;
+    const int cy = b.border.y + e.border.top + e.padding.top;
 
     int specifiedH = -1;
     if (s.height.IsFixed())
@@ -130,13 +130,13 @@ int BlockLayout::Layout(Node* n, int x, int y, int availWidth, int shrinkLimit, 
         h = std::min(h, s.maxHeight.Resolve(cbHeight));
     h = std::max(0, h);
     b.border.h = h + vFrame;
-    b.contentHeight = contentH + e.padding[0] + e.padding[2];
-    SetOverflow(n, s, b, h + e.padding[0] + e.padding[2]);
+    b.contentHeight = contentH + e.padding.top + e.padding.bottom;
+    SetOverflow(n, s, b, h + e.padding.top + e.padding.bottom);
 
     if (positioned)
         m_pass.positioned.EndContainingBlock(b.paddingBox());
     MarkExtent(n);
-    return b.border.h + e.margin[0] + e.margin[2];
+    return b.border.h + e.margin.top + e.margin.bottom;
 }
 
 int BlockLayout::LayoutVertical(Node* n, int cx, int cy, int width, int specifiedH)
@@ -222,12 +222,12 @@ int BlockLayout::LayoutHorizontal(Node* n, int cx, int cy, int width, int specif
             slot.share = s.width.value;
             shares += slot.share;
             Edges e = ResolveEdges(s, width);
-            slot.outer = e.Horizontal() + e.margin[1] + e.margin[3];
+            slot.outer = e.HorizontalFrame() + e.margin.right + e.margin.left;
         }
         else if (!s.width.IsAuto())
         {
             Edges e = ResolveEdges(s, width);
-            slot.outer = s.width.Resolve(width) + e.Horizontal() + e.margin[1] + e.margin[3];
+            slot.outer = s.width.Resolve(width) + e.HorizontalFrame() + e.margin.right + e.margin.left;
         }
         else
         {
@@ -250,7 +250,7 @@ int BlockLayout::LayoutHorizontal(Node* n, int cx, int cy, int width, int specif
             limit = outer;
             // The share becomes the box's width.
             Edges e = ResolveEdges(StyleOf(slot.node), width);
-            m_forcedContentWidth = outer - e.Horizontal() - e.margin[1] - e.margin[3];
+            m_forcedContentWidth = outer - e.HorizontalFrame() - e.margin.right - e.margin.left;
             height = std::max(height, Layout(slot.node, x, cy, width, limit, specifiedH));
         }
         else
@@ -258,7 +258,7 @@ int BlockLayout::LayoutHorizontal(Node* n, int cx, int cy, int width, int specif
             height = std::max(height, Layout(slot.node, x, cy, width, limit, specifiedH));
         }
         Edges e = ResolveEdges(StyleOf(slot.node), width);
-        x += BoxOf(slot.node).border.w + e.margin[1] + e.margin[3];
+        x += BoxOf(slot.node).border.w + e.margin.right + e.margin.left;
     }
     return height;
 }

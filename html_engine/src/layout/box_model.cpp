@@ -16,16 +16,15 @@ int EdgeWithinBox(int width)
 
 }  // namespace
 
-Edges ResolveEdges(const ComputedStyle& s, int reference)
+Edges ResolveEdges(const ComputedStyle& style, int reference)
 {
-    Edges e;
-    for (int i = 0; i < 4; ++i)
-    {
-        e.margin[i] = s.margin[i].Resolve(reference, 0);
-        e.padding[i] = EdgeWithinBox(s.padding[i].Resolve(reference, 0));
-        e.border[i] = s.borderVisible[i] ? EdgeWithinBox(s.borderWidth[i]) : 0;
-    }
-    return e;
+    Edges edges;
+    edges.margin = MapSides(style.margin, [reference](const Length& margin) { return margin.Resolve(reference, 0); });
+    edges.padding = MapSides(
+        style.padding, [reference](const Length& padding) { return EdgeWithinBox(padding.Resolve(reference, 0)); });
+    for (Side side : kAllSides)
+        edges.border[side] = style.borderVisible[side] ? EdgeWithinBox(style.borderWidth[side]) : 0;
+    return edges;
 }
 
 void MarkNotLaidOut(Node* n)

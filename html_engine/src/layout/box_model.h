@@ -2,6 +2,7 @@
 // layout reads them, and the two changes to laid out subtrees that the parts share.
 #pragma once
 
+#include "html_engine/src/base/sides.h"
 #include "html_engine/src/css/style.h"
 #include "html_engine/src/dom/node.h"
 
@@ -30,7 +31,7 @@ inline bool IsOutOfFlow(const Node* n)
 // An inline-block with an auto side margin takes a line of its own and is centred by its margins.
 inline bool IsCentredAtom(const ComputedStyle& s)
 {
-    return s.display == Display::InlineBlock && (s.margin[1].IsAuto() || s.margin[3].IsAuto());
+    return s.display == Display::InlineBlock && (s.margin.right.IsAuto() || s.margin.left.IsAuto());
 }
 
 // Placed on lines: text, inline elements, and inline-blocks that are not centred.
@@ -48,19 +49,20 @@ inline bool IsAtom(const Node* n)
     return n->IsElement() && StyleOf(n).display == Display::InlineBlock;
 }
 
-// Margins, border widths and paddings in pixels (top, right, bottom, left).
+// Margins, border widths and paddings in pixels.
 struct Edges
 {
-    int margin[4] = {0, 0, 0, 0};
-    int border[4] = {0, 0, 0, 0};
-    int padding[4] = {0, 0, 0, 0};
-    int Horizontal() const { return border[1] + border[3] + padding[1] + padding[3]; }
-    int Vertical() const { return border[0] + border[2] + padding[0] + padding[2]; }
+    Sides<int> margin;
+    Sides<int> border;
+    Sides<int> padding;
+    // The border and padding from the left side to the right one, and from the top to the bottom.
+    int HorizontalFrame() const { return border.Horizontal() + padding.Horizontal(); }
+    int VerticalFrame() const { return border.Vertical() + padding.Vertical(); }
 };
 
 // The edges of a style against a reference width (for percentages); border widths and paddings within
 // what a box keeps (Box::kMaxEdge).
-Edges ResolveEdges(const ComputedStyle& s, int reference);
+Edges ResolveEdges(const ComputedStyle& style, int reference);
 
 // The narrowest and the widest a box or its content can be laid out without overflow.
 struct Intrinsic

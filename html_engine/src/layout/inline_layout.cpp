@@ -143,7 +143,7 @@ int InlineLayout::Layout(Node* container, size_t from, size_t to, int cx, int y,
                 const ComputedStyle& as = StyleOf(it.atom);
                 m_pass.blocks.Layout(it.atom, 0, 0, width, width, -1);
                 Edges e = ResolveEdges(as, width);
-                w = BoxOf(it.atom).border.w + e.margin[1] + e.margin[3];
+                w = BoxOf(it.atom).border.w + e.margin.right + e.margin.left;
             }
             int spaceW = pendingSpace ? SpaceWidth(pendingSpaceItem->owner) : 0;
             bool canBreak = pendingSpace && pendingSpaceItem->canWrap && mayWrap;
@@ -256,7 +256,7 @@ void InlineLayout::PlaceLine(Node* container, std::vector<Placed>& line, int cx,
         else
         {
             Edges e = ResolveEdges(StyleOf(it.atom), width);
-            int h = BoxOf(it.atom).border.h + e.margin[0] + e.margin[2];
+            int h = BoxOf(it.atom).border.h + e.margin.top + e.margin.bottom;
             metrics[i] = VerticalMetrics{h, 0, 0, 0};
         }
         above = std::max(above, metrics[i].above);
@@ -288,9 +288,9 @@ void InlineLayout::PlaceLine(Node* container, std::vector<Placed>& line, int cx,
         {
             open = nullptr;
             Edges e = ResolveEdges(StyleOf(it.atom), width);
-            int h = BoxOf(it.atom).border.h + e.margin[0] + e.margin[2];
-            Translate(it.atom, x - BoxOf(it.atom).border.x + e.margin[3],
-                      baseline - h - BoxOf(it.atom).border.y + e.margin[0]);
+            int h = BoxOf(it.atom).border.h + e.margin.top + e.margin.bottom;
+            Translate(it.atom, x - BoxOf(it.atom).border.x + e.margin.left,
+                      baseline - h - BoxOf(it.atom).border.y + e.margin.top);
             for (Node* o = const_cast<Node*>(it.owner); o && o != container; o = o->Parent())
                 Unite(o, BoxOf(it.atom).border);
             continue;

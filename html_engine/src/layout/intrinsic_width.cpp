@@ -11,7 +11,7 @@ Intrinsic IntrinsicWidths::Outer(Node* n)
 {
     const ComputedStyle& s = StyleOf(n);
     Edges e = ResolveEdges(s, 0);
-    int frame = e.Horizontal() + e.margin[1] + e.margin[3];
+    int frame = e.HorizontalFrame() + e.margin.right + e.margin.left;
     Intrinsic in;
     if (s.width.IsFixed())
     {

@@ -42,7 +42,7 @@ void PositionedLayout::Place(Node* a, const Rect& cb)
         availWidth = cb.w - s.left.Resolve(cb.w) - s.right.Resolve(cb.w);
     int height = m_pass.blocks.Layout(a, 0, 0, availWidth, limit, cb.h);
     Edges e = ResolveEdges(s, cb.w);
-    int width = BoxOf(a).border.w + e.margin[1] + e.margin[3];
+    int width = BoxOf(a).border.w + e.margin.right + e.margin.left;
     int x = staticX, y = staticY;
     if (!s.left.IsAuto())
         x = cb.x + s.left.Resolve(cb.w);
