@@ -16,6 +16,15 @@ int EdgeWithinBox(int width)
 
 }  // namespace
 
+size_t EndOfInlineRun(const ChildList& children, size_t from)
+{
+    size_t end = from;
+    while (end < children.size() &&
+           (IsInlineLevel(children[end]) || IsHiddenElement(children[end]) || IsOutOfFlow(children[end])))
+        ++end;
+    return end;
+}
+
 Edges ResolveEdges(const ComputedStyle& style, int reference)
 {
     Edges edges;
@@ -27,34 +36,44 @@ Edges ResolveEdges(const ComputedStyle& style, int reference)
     return edges;
 }
 
-void MarkNotLaidOut(Node* n)
+void MarkNotLaidOut(Node* element)
 {
-    if (Box* box = n->LayoutBox())
+    if (Box* box = element->LayoutBox())
     {
         box->laidOut = false;
         box->runs.clear();
     }
-    for (Node* c : n->Children())
-        if (c->IsElement())
-            MarkNotLaidOut(c);
+    for (Node* child : element->Children())
+        if (child->IsElement())
+            MarkNotLaidOut(child);
 }
 
-void Translate(Node* n, int dx, int dy)
+void Translate(Node* element, int dx, int dy)
 {
     if (dx == 0 && dy == 0)
         return;
-    Box& b = MutableBoxOf(n);
-    b.border.x += dx;
-    b.border.y += dy;
-    for (TextRun& r : b.runs)
+    Box& box = MutableBoxOf(element);
+    box.border.x += dx;
+    box.border.y += dy;
+    for (TextRun& run : box.runs)
     {
-        r.rect.x += dx;
-        r.rect.y += dy;
-        r.baseline += dy;
+        run.rect.x += dx;
+        run.rect.y += dy;
+        run.baseline += dy;
     }
-    for (Node* c : n->Children())
-        if (c->IsElement() && BoxOf(c).laidOut)
-            Translate(c, dx, dy);
+    for (Node* child : element->Children())
+        if (child->IsElement() && BoxOf(child).laidOut)
+            Translate(child, dx, dy);
+}
+
+int MarginBoxWidth(const Node* element, int reference)
+{
+    return BoxOf(element).border.w + ResolveEdges(StyleOf(element), reference).margin.Horizontal();
+}
+
+int MarginBoxHeight(const Node* element, int reference)
+{
+    return BoxOf(element).border.h + ResolveEdges(StyleOf(element), reference).margin.Vertical();
 }
 
 }  // namespace html_engine
