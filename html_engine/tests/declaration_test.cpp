@@ -119,9 +119,10 @@ bool SameLayer(const html_engine::ImageLayer& a, const html_engine::ImageLayer& 
         return ::testing::AssertionFailure() << "the layouts differ";
     if (!(a.color == b.color) || !(a.backgroundColor == b.backgroundColor))
         return ::testing::AssertionFailure() << "the colours differ";
-    for (int side = 0; side < 4; ++side)
+    for (html_engine::Side side : html_engine::kAllSides)
         if (!(a.borderColor[side] == b.borderColor[side]))
-            return ::testing::AssertionFailure() << "the border colours of side " << side << " differ";
+            return ::testing::AssertionFailure()
+                   << "the border colours of side " << static_cast<int>(side) << " differ";
     if (!SameLayer(a.backgroundImage, b.backgroundImage) || !SameLayer(a.foregroundImage, b.foregroundImage))
         return ::testing::AssertionFailure() << "the images differ";
     if (a.declared != b.declared)

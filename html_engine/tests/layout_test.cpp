@@ -150,6 +150,21 @@ TEST(Layout, BlockBoxModel)
     EXPECT_EQ(BoxOf(page, "#m"), (Box{0, 44, 300, 50}));
 }
 
+TEST(Layout, AnElementOutOfFlowWithoutOffsetsStaysWhereItsFlowPutIt)
+{
+    // Inside an inline-block, which is laid out before it is moved onto its line: the element moves with it,
+    // and stays at the start of the inline content it was met in.
+    TestPage page;
+    page.files[L"/s.css"] = "html { font-size: 10px } body, p { margin: 0 }"
+                            "#atom { display: inline-block; width: 30px } #out { position: absolute; width: 5px; "
+                            "height: 5px }";
+    page.Load("<link rel=stylesheet href=s.css><p>aaaa <span id=atom>bb<b id=out></b></span></p>");
+    EngineMinContentHeight(page.Window(), 300);
+    const Box atom = BoxOf(page, "#atom");
+    EXPECT_EQ(atom.x, 25);  // after "aaaa "
+    EXPECT_EQ(BoxOf(page, "#out"), (Box{atom.x, atom.y, 5, 5}));
+}
+
 TEST(Layout, TextWrapsAtSpacesAndBreaks)
 {
     TestPage page;

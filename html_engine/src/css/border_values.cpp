@@ -3,6 +3,7 @@
 #include "html_engine/src/base/text.h"
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace html_engine {
@@ -72,7 +73,7 @@ bool EachKindOnce(const std::vector<BorderPart>& parts)
 }
 
 // A drawn style gives a side without a width the medium width.
-void SetPart(ComputedStyle& s, int side, const BorderPart& part)
+void SetPart(ComputedStyle& s, Side side, const BorderPart& part)
 {
     switch (part.kind)
     {
@@ -90,24 +91,32 @@ void SetPart(ComputedStyle& s, int side, const BorderPart& part)
     }
 }
 
-}  // namespace
-
-bool ApplyBorderShorthand(ComputedStyle& s, int side, const std::string& value)
+bool ApplyBorderShorthandTo(ComputedStyle& s, const Side* sides, size_t count, const std::string& value)
 {
     std::vector<BorderPart> parts;
     if (!ParseBorderParts(value, static_cast<float>(s.font.size), kAnyBorderPart, 3, parts) || !EachKindOnce(parts))
         return false;
-    const int first = side < 0 ? 0 : side;
-    const int last = side < 0 ? 3 : side;
-    for (int i = first; i <= last; ++i)
+    for (const Side* side = sides; side != sides + count; ++side)
     {
-        s.borderWidth[i] = 0;
-        s.borderVisible[i] = false;
-        s.borderColor[i] = s.color;
+        s.borderWidth[*side] = 0;
+        s.borderVisible[*side] = false;
+        s.borderColor[*side] = s.color;
         for (const BorderPart& part : parts)
-            SetPart(s, i, part);
+            SetPart(s, *side, part);
     }
     return true;
+}
+
+}  // namespace
+
+bool ApplyBorderShorthand(ComputedStyle& s, const std::string& value)
+{
+    return ApplyBorderShorthandTo(s, kAllSides, std::size(kAllSides), value);
+}
+
+bool ApplyBorderShorthand(ComputedStyle& s, Side side, const std::string& value)
+{
+    return ApplyBorderShorthandTo(s, &side, 1, value);
 }
 
 bool ApplyBorderSides(ComputedStyle& s, BorderPartKind kind, const std::string& value)
@@ -115,12 +124,12 @@ bool ApplyBorderSides(ComputedStyle& s, BorderPartKind kind, const std::string& 
     std::vector<BorderPart> parts;
     if (!ParseBorderParts(value, static_cast<float>(s.font.size), kind, 4, parts))
         return false;
-    for (size_t side = 0; side < 4; ++side)
-        SetPart(s, static_cast<int>(side), parts[ValueOfSide(side, parts.size())]);
+    for (Side side : kAllSides)
+        SetPart(s, side, parts[ValueOfSide(side, parts.size())]);
     return true;
 }
 
-bool ApplyBorderPart(ComputedStyle& s, int side, BorderPartKind kind, const std::string& value)
+bool ApplyBorderPart(ComputedStyle& s, Side side, BorderPartKind kind, const std::string& value)
 {
     std::vector<BorderPart> parts;
     if (!ParseBorderParts(value, static_cast<float>(s.font.size), kind, 1, parts))

@@ -18,15 +18,16 @@ enum BorderPartKind : unsigned
     kBorderColor = 4,
 };
 
-// border (side -1: all four) and border-top to border-left (side 0-3: top, right, bottom, left): the
-// sides start from no border in the text's colour.
-bool ApplyBorderShorthand(ComputedStyle& style, int side, const std::string& value);
+// border: the four sides start from no border in the text's colour, then take the value's parts.
+bool ApplyBorderShorthand(ComputedStyle& style, const std::string& value);
+// border-top to border-left: the same for one side.
+bool ApplyBorderShorthand(ComputedStyle& style, Side side, const std::string& value);
 
 // border-width, border-style or border-color (`kind`): one to four values, for the sides as margins take
 // them.
 bool ApplyBorderSides(ComputedStyle& style, BorderPartKind kind, const std::string& value);
 
 // border-top-width and the like: one value of `kind` for one side.
-bool ApplyBorderPart(ComputedStyle& style, int side, BorderPartKind kind, const std::string& value);
+bool ApplyBorderPart(ComputedStyle& style, Side side, BorderPartKind kind, const std::string& value);
 
 }  // namespace html_engine

@@ -139,9 +139,9 @@ void ColorUncoloredBorders(ComputedStyle& style)
 {
     if (style.colorSetExplicitly)
         return;
-    for (Color& side : style.borderColor)
-        if (side == Color{})
-            side = style.color;
+    for (Side side : kAllSides)
+        if (style.borderColor[side] == Color{})
+            style.borderColor[side] = style.color;
 }
 
 // A new style of an element: what it inherits from its parent, then its declarations in cascade order.

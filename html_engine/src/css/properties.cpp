@@ -55,14 +55,14 @@ bool ApplyLimit(ComputedStyle& s, const Declared& d)
     return true;
 }
 
-template <Length (ComputedStyle::*edges)[4], int side>
+template <Sides<Length> ComputedStyle::*edges, Side side>
 bool ApplyEdge(ComputedStyle& s, const Declared& d)
 {
     return ParseLengthValue(d.lower, d.fontSize, (s.*edges)[side]);
 }
 
 // margin and padding: one to four lengths, for the top, right, bottom and left edges as CSS gives them.
-template <Length (ComputedStyle::*edges)[4]>
+template <Sides<Length> ComputedStyle::*edges>
 bool ApplyEdges(ComputedStyle& s, const Declared& d)
 {
     const std::vector<std::string> parts = SplitValue(d.lower);
@@ -72,7 +72,7 @@ bool ApplyEdges(ComputedStyle& s, const Declared& d)
     for (size_t i = 0; i < parts.size(); ++i)
         if (!ParseLengthValue(parts[i], d.fontSize, v[i]))
             return false;
-    for (size_t side = 0; side < 4; ++side)
+    for (Side side : kAllSides)
         (s.*edges)[side] = v[ValueOfSide(side, parts.size())];
     return true;
 }
@@ -90,7 +90,12 @@ bool ApplyOverflow(ComputedStyle& s, const Declared& d)
     return true;
 }
 
-template <int side>
+bool ApplyBorderAround(ComputedStyle& s, const Declared& d)
+{
+    return ApplyBorderShorthand(s, d.value);
+}
+
+template <Side side>
 bool ApplyBorderOfSide(ComputedStyle& s, const Declared& d)
 {
     return ApplyBorderShorthand(s, side, d.value);
@@ -102,7 +107,7 @@ bool ApplyBorderOfSides(ComputedStyle& s, const Declared& d)
     return ApplyBorderSides(s, kind, d.value);
 }
 
-template <int side, BorderPartKind kind>
+template <Side side, BorderPartKind kind>
 bool ApplyBorderPartOfSide(ComputedStyle& s, const Declared& d)
 {
     return ApplyBorderPart(s, side, kind, d.value);
@@ -222,32 +227,32 @@ const Property kProperties[] = {
     {"max-width", ApplyLimit<&ComputedStyle::maxWidth>},
     {"max-height", ApplyLimit<&ComputedStyle::maxHeight>},
     {"margin", ApplyEdges<&ComputedStyle::margin>},
-    {"margin-top", ApplyEdge<&ComputedStyle::margin, 0>},
-    {"margin-right", ApplyEdge<&ComputedStyle::margin, 1>},
-    {"margin-bottom", ApplyEdge<&ComputedStyle::margin, 2>},
-    {"margin-left", ApplyEdge<&ComputedStyle::margin, 3>},
+    {"margin-top", ApplyEdge<&ComputedStyle::margin, Side::Top>},
+    {"margin-right", ApplyEdge<&ComputedStyle::margin, Side::Right>},
+    {"margin-bottom", ApplyEdge<&ComputedStyle::margin, Side::Bottom>},
+    {"margin-left", ApplyEdge<&ComputedStyle::margin, Side::Left>},
     {"padding", ApplyEdges<&ComputedStyle::padding>},
-    {"padding-top", ApplyEdge<&ComputedStyle::padding, 0>},
-    {"padding-right", ApplyEdge<&ComputedStyle::padding, 1>},
-    {"padding-bottom", ApplyEdge<&ComputedStyle::padding, 2>},
-    {"padding-left", ApplyEdge<&ComputedStyle::padding, 3>},
-    {"border", ApplyBorderOfSide<-1>},
-    {"border-top", ApplyBorderOfSide<0>},
-    {"border-right", ApplyBorderOfSide<1>},
-    {"border-bottom", ApplyBorderOfSide<2>},
-    {"border-left", ApplyBorderOfSide<3>},
-    {"border-top-width", ApplyBorderPartOfSide<0, kBorderWidth>},
-    {"border-top-style", ApplyBorderPartOfSide<0, kBorderStyle>},
-    {"border-top-color", ApplyBorderPartOfSide<0, kBorderColor>},
-    {"border-right-width", ApplyBorderPartOfSide<1, kBorderWidth>},
-    {"border-right-style", ApplyBorderPartOfSide<1, kBorderStyle>},
-    {"border-right-color", ApplyBorderPartOfSide<1, kBorderColor>},
-    {"border-bottom-width", ApplyBorderPartOfSide<2, kBorderWidth>},
-    {"border-bottom-style", ApplyBorderPartOfSide<2, kBorderStyle>},
-    {"border-bottom-color", ApplyBorderPartOfSide<2, kBorderColor>},
-    {"border-left-width", ApplyBorderPartOfSide<3, kBorderWidth>},
-    {"border-left-style", ApplyBorderPartOfSide<3, kBorderStyle>},
-    {"border-left-color", ApplyBorderPartOfSide<3, kBorderColor>},
+    {"padding-top", ApplyEdge<&ComputedStyle::padding, Side::Top>},
+    {"padding-right", ApplyEdge<&ComputedStyle::padding, Side::Right>},
+    {"padding-bottom", ApplyEdge<&ComputedStyle::padding, Side::Bottom>},
+    {"padding-left", ApplyEdge<&ComputedStyle::padding, Side::Left>},
+    {"border", ApplyBorderAround},
+    {"border-top", ApplyBorderOfSide<Side::Top>},
+    {"border-right", ApplyBorderOfSide<Side::Right>},
+    {"border-bottom", ApplyBorderOfSide<Side::Bottom>},
+    {"border-left", ApplyBorderOfSide<Side::Left>},
+    {"border-top-width", ApplyBorderPartOfSide<Side::Top, kBorderWidth>},
+    {"border-top-style", ApplyBorderPartOfSide<Side::Top, kBorderStyle>},
+    {"border-top-color", ApplyBorderPartOfSide<Side::Top, kBorderColor>},
+    {"border-right-width", ApplyBorderPartOfSide<Side::Right, kBorderWidth>},
+    {"border-right-style", ApplyBorderPartOfSide<Side::Right, kBorderStyle>},
+    {"border-right-color", ApplyBorderPartOfSide<Side::Right, kBorderColor>},
+    {"border-bottom-width", ApplyBorderPartOfSide<Side::Bottom, kBorderWidth>},
+    {"border-bottom-style", ApplyBorderPartOfSide<Side::Bottom, kBorderStyle>},
+    {"border-bottom-color", ApplyBorderPartOfSide<Side::Bottom, kBorderColor>},
+    {"border-left-width", ApplyBorderPartOfSide<Side::Left, kBorderWidth>},
+    {"border-left-style", ApplyBorderPartOfSide<Side::Left, kBorderStyle>},
+    {"border-left-color", ApplyBorderPartOfSide<Side::Left, kBorderColor>},
     {"border-width", ApplyBorderOfSides<kBorderWidth>},
     {"border-style", ApplyBorderOfSides<kBorderStyle>},
     {"border-color", ApplyBorderOfSides<kBorderColor>},

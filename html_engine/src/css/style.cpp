@@ -67,9 +67,9 @@ bool SameLayout(const ComputedStyle& a, const ComputedStyle& b)
     for (size_t i = 0; i < sizeof la / sizeof la[0]; ++i)
         if (!SameLength(*la[i], *lb[i]))
             return false;
-    for (int i = 0; i < 4; ++i)
-        if (!SameLength(a.margin[i], b.margin[i]) || !SameLength(a.padding[i], b.padding[i]) ||
-            a.borderWidth[i] != b.borderWidth[i] || a.borderVisible[i] != b.borderVisible[i])
+    for (Side side : kAllSides)
+        if (!SameLength(a.margin[side], b.margin[side]) || !SameLength(a.padding[side], b.padding[side]) ||
+            a.borderWidth[side] != b.borderWidth[side] || a.borderVisible[side] != b.borderVisible[side])
             return false;
     return a.display == b.display && a.flow == b.flow && a.position == b.position &&
            (a.visibility == Visibility::Collapse) == (b.visibility == Visibility::Collapse) && a.font == b.font &&

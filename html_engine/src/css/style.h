@@ -2,6 +2,7 @@
 // text of every property (for EngineGetStyle).
 #pragma once
 
+#include "html_engine/src/base/sides.h"
 #include "html_engine/src/css/keywords.h"
 #include "html_engine/src/css/values.h"
 #include "html_engine/src/platform/platform.h"
@@ -28,11 +29,11 @@ struct ComputedStyle
     Length top, right, bottom, left;
     Length width, height, minWidth, minHeight;
     Length maxWidth{Length::Auto, 0}, maxHeight{Length::Auto, 0};
-    Length margin[4] = {Length::Pixels(0), Length::Pixels(0), Length::Pixels(0), Length::Pixels(0)};  // t r b l
-    Length padding[4] = {Length::Pixels(0), Length::Pixels(0), Length::Pixels(0), Length::Pixels(0)};
-    int borderWidth[4] = {0, 0, 0, 0};
-    bool borderVisible[4] = {false, false, false, false};
-    Color borderColor[4];
+    Sides<Length> margin = Sides<Length>::All(Length::Pixels(0));
+    Sides<Length> padding = Sides<Length>::All(Length::Pixels(0));
+    Sides<int> borderWidth;
+    Sides<bool> borderVisible;
+    Sides<Color> borderColor;
     Color color{0, 0, 0, 255};
     Color backgroundColor{0, 0, 0, 0};
     ImageLayer backgroundImage;

@@ -1,6 +1,7 @@
 // CSS values: lengths, colours, and a value split into its parts.
 #pragma once
 
+#include "html_engine/src/base/sides.h"
 #include "html_engine/src/platform/platform.h"
 
 #include <cstddef>
@@ -41,13 +42,14 @@ bool ParseColor(const std::string& text, Color& out);
 // The parts of a value: split on white space outside parentheses and quotes.
 std::vector<std::string> SplitValue(const std::string& value);
 
-// Which of one to four values (`count`) a side takes, as margins take them: the sides are 0 top, 1 right,
-// 2 bottom and 3 left; the bottom is the top and the left the right when not given.
-inline size_t ValueOfSide(size_t side, size_t count)
+// Which of one to four values (`count`, given top, right, bottom, left) a side takes, as margins take
+// them: the bottom is the top and the left the right when not given.
+inline size_t ValueOfSide(Side side, size_t count)
 {
-    if (side < count)
-        return side;
-    return side == 3 && count > 1 ? 1 : 0;
+    const size_t given = static_cast<size_t>(side);
+    if (given < count)
+        return given;
+    return side == Side::Left && count > 1 ? 1 : 0;
 }
 
 }  // namespace html_engine

@@ -453,7 +453,7 @@ int Document::MinContentHeight(int width)
         RunLayout(width, 0);
     const Box& b = BoxOf(m_root.Get());
     const ComputedStyle* s = m_root->Style();
-    int margins = s ? s->margin[0].Resolve(width) + s->margin[2].Resolve(width) : 0;
+    int margins = s ? s->margin.top.Resolve(width) + s->margin.bottom.Resolve(width) : 0;
     return b.border.h + margins;
 }
 

@@ -16,46 +16,64 @@ int EdgeWithinBox(int width)
 
 }  // namespace
 
-Edges ResolveEdges(const ComputedStyle& s, int reference)
+size_t EndOfInlineRun(const ChildList& children, size_t from)
 {
-    Edges e;
-    for (int i = 0; i < 4; ++i)
-    {
-        e.margin[i] = s.margin[i].Resolve(reference, 0);
-        e.padding[i] = EdgeWithinBox(s.padding[i].Resolve(reference, 0));
-        e.border[i] = s.borderVisible[i] ? EdgeWithinBox(s.borderWidth[i]) : 0;
-    }
-    return e;
+    size_t end = from;
+    while (end < children.size() &&
+           (IsInlineLevel(children[end]) || IsHiddenElement(children[end]) || IsOutOfFlow(children[end])))
+        ++end;
+    return end;
 }
 
-void MarkNotLaidOut(Node* n)
+Edges ResolveEdges(const ComputedStyle& style, int reference)
 {
-    if (Box* box = n->LayoutBox())
+    Edges edges;
+    edges.margin = MapSides(style.margin, [reference](const Length& margin) { return margin.Resolve(reference, 0); });
+    edges.padding = MapSides(
+        style.padding, [reference](const Length& padding) { return EdgeWithinBox(padding.Resolve(reference, 0)); });
+    for (Side side : kAllSides)
+        edges.border[side] = style.borderVisible[side] ? EdgeWithinBox(style.borderWidth[side]) : 0;
+    return edges;
+}
+
+void MarkNotLaidOut(Node* element)
+{
+    if (Box* box = element->LayoutBox())
     {
         box->laidOut = false;
         box->runs.clear();
     }
-    for (Node* c : n->Children())
-        if (c->IsElement())
-            MarkNotLaidOut(c);
+    for (Node* child : element->Children())
+        if (child->IsElement())
+            MarkNotLaidOut(child);
 }
 
-void Translate(Node* n, int dx, int dy)
+void Translate(Node* element, int dx, int dy)
 {
     if (dx == 0 && dy == 0)
         return;
-    Box& b = MutableBoxOf(n);
-    b.border.x += dx;
-    b.border.y += dy;
-    for (TextRun& r : b.runs)
+    Box& box = MutableBoxOf(element);
+    box.border.x += dx;
+    box.border.y += dy;
+    for (TextRun& run : box.runs)
     {
-        r.rect.x += dx;
-        r.rect.y += dy;
-        r.baseline += dy;
+        run.rect.x += dx;
+        run.rect.y += dy;
+        run.baseline += dy;
     }
-    for (Node* c : n->Children())
-        if (c->IsElement() && BoxOf(c).laidOut)
-            Translate(c, dx, dy);
+    for (Node* child : element->Children())
+        if (child->IsElement() && BoxOf(child).laidOut)
+            Translate(child, dx, dy);
+}
+
+int MarginBoxWidth(const Node* element, int reference)
+{
+    return BoxOf(element).border.w + ResolveEdges(StyleOf(element), reference).margin.Horizontal();
+}
+
+int MarginBoxHeight(const Node* element, int reference)
+{
+    return BoxOf(element).border.h + ResolveEdges(StyleOf(element), reference).margin.Vertical();
 }
 
 }  // namespace html_engine

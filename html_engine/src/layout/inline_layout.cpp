@@ -1,7 +1,7 @@
 #include "html_engine/src/layout/inline_layout.h"
 
 #include "html_engine/src/layout/box.h"
-#include "html_engine/src/layout/layout_pass.h"
+#include "html_engine/src/layout/box_model.h"
 
 #include <algorithm>
 #include <memory>
@@ -11,359 +11,253 @@ namespace html_engine {
 
 namespace {
 
-void ResetInlineBoxes(Node* n)
+void Unite(Node* element, const Rect& area)
 {
-    if (IsHiddenElement(n) || IsOutOfFlow(n) || IsAtom(n))
-        return;
-    Box& b = MutableBoxOf(n);
-    b.laidOut = true;
-    b.runs.clear();
-    b.border = Rect{0, 0, -1, -1};  // empty until a run lands in it
-    for (Node* c : n->Children())
-        if (c->IsElement())
-            ResetInlineBoxes(c);
-}
-
-void Unite(Node* n, const Rect& r)
-{
-    Rect& b = MutableBoxOf(n).border;
-    if (b.w < 0)
+    Rect& border = MutableBoxOf(element).border;
+    if (border.w < 0)
     {
-        b = r;
+        border = area;
         return;
     }
-    int x0 = std::min(b.x, r.x), y0 = std::min(b.y, r.y);
-    int x1 = std::max(b.right(), r.right()), y1 = std::max(b.bottom(), r.bottom());
-    b = Rect{x0, y0, x1 - x0, y1 - y0};
+    const int left = std::min(border.x, area.x), top = std::min(border.y, area.y);
+    const int right = std::max(border.right(), area.right()), bottom = std::max(border.bottom(), area.bottom());
+    border = Rect{left, top, right - left, bottom - top};
+}
+
+// The boxes of the inline elements from `owner` up to the container take in the rectangle.
+void UniteInlineBoxes(const Node* owner, const Node* container, const Rect& area)
+{
+    for (Node* element = const_cast<Node*>(owner); element && element != container; element = element->Parent())
+        Unite(element, area);
 }
 
 // The run's characters are the item's: a piece of its source when it has one.
-void StartRun(TextRun& run, const InlineItem& it)
+void StartRun(TextRun& run, const InlineItem& item)
 {
-    if (it.source)
+    if (item.source)
     {
-        run.source = it.source;
-        run.offset = static_cast<uint32_t>(it.offset);
-        run.length = static_cast<uint32_t>(it.text.size());
+        run.source = item.source;
+        run.offset = static_cast<uint32_t>(item.offset);
+        run.length = static_cast<uint32_t>(item.text.size());
     }
     else
-        run.own = std::make_unique<std::wstring>(it.text);
-    run.ellipsis = it.ellipsis;
+        run.own = std::make_unique<std::wstring>(item.text);
+    run.ellipsis = item.ellipsis;
 }
 
 // The item's word after the run's characters, with a space between them when `spaced`. The run stays
 // a piece of its source while the two lie next to each other there with one plain space between.
-void ExtendRun(TextRun& run, const InlineItem& it, bool spaced)
+void ExtendRun(TextRun& run, const InlineItem& item, bool spaced)
 {
     const uint32_t gap = spaced ? 1 : 0;
     const size_t end = size_t(run.offset) + run.length;
-    if (run.source && !run.ellipsis && it.source == run.source && it.offset == end + gap &&
+    if (run.source && !run.ellipsis && item.source == run.source && item.offset == end + gap &&
         (!spaced || run.source->Text()[end] == L' '))
     {
-        run.length += gap + static_cast<uint32_t>(it.text.size());
+        run.length += gap + static_cast<uint32_t>(item.text.size());
     }
     else
     {
         std::wstring text = run.Text();
         if (spaced)
             text += L' ';
-        text += it.text;
+        text += item.text;
         run.own = std::make_unique<std::wstring>(std::move(text));
         run.source = nullptr;
         run.offset = run.length = 0;
     }
-    run.ellipsis = it.ellipsis;
+    run.ellipsis = item.ellipsis;
+}
+
+// A run of the container's text for the item, in `rect` on the baseline.
+TextRun& AddRun(Node* container, const InlineItem& item, const Rect& rect, int baseline)
+{
+    TextRun run;
+    run.rect = rect;
+    run.baseline = baseline;
+    run.style = item.owner;
+    StartRun(run, item);
+    std::vector<TextRun>& runs = MutableBoxOf(container).runs;
+    runs.push_back(std::move(run));
+    return runs.back();
+}
+
+// How far right a line `lineWidth` wide moves in a box `width` wide to be aligned: text wider than its box
+// overflows to the right, centred text to both sides.
+int AlignmentShift(TextAlign align, int width, int lineWidth)
+{
+    if (align == TextAlign::Center)
+        return (width - lineWidth) / 2;
+    if (align == TextAlign::Right)
+        return std::max(0, width - lineWidth);
+    return 0;
 }
 
 }  // namespace
 
-int InlineLayout::Layout(Node* container, size_t from, size_t to, int cx, int y, int width)
+void ResetInlineBoxes(Node* element)
 {
-    const ComputedStyle& cs = StyleOf(container);
-    // Scratch lists kept between calls (one set per nesting level of inline-blocks).
-    if (m_scratch.size() <= m_inlineDepth)
-        m_scratch.emplace_back();
-    InlineScratch& scratch = m_scratch[m_inlineDepth++];
-    std::vector<InlineItem>& items = scratch.items;
-    std::vector<Placed>& line = scratch.line;
-    items.clear();
+    if (IsHiddenElement(element) || IsOutOfFlow(element) || IsAtom(element))
+        return;
+    Box& box = MutableBoxOf(element);
+    box.laidOut = true;
+    box.runs.clear();
+    box.border = Rect{0, 0, -1, -1};  // empty until a run lands in it
+    for (Node* child : element->Children())
+        if (child->IsElement())
+            ResetInlineBoxes(child);
+}
+
+int InlineLayout::Layout(Node* block, const std::vector<InlineItem>& items, int x, int y, int width)
+{
+    const Container container{block, x, width, m_text.InLine(block)};
+    const bool mayWrap = StyleOf(block).whiteSpace == WhiteSpace::Normal;
+    std::vector<Placed>& line = m_line;
     line.clear();
-    const auto& children = container->Children();
-    for (size_t k = from; k < to; ++k)
-    {
-        Node* c = children[k];
-        if (IsHiddenElement(c))
-            MarkNotLaidOut(c);
-        else if (IsOutOfFlow(c))
-            m_pass.positioned.Defer(c, cx, y);
-        else
-        {
-            if (c->IsElement())
-                ResetInlineBoxes(c);
-            FlattenInline(c, container, items);
-        }
-    }
-
-    const bool mayWrap = cs.whiteSpace == WhiteSpace::Normal;
-    const VerticalMetrics strut = TextMetrics(container);
     int top = y;
-    int lineX = 0;
-    bool pendingSpace = false;
-    const InlineItem* pendingSpaceItem = nullptr;
-
-    auto finishLine = [&]() {
-        PlaceLine(container, line, cx, top, width, strut);
-        top = m_lastLineBottom;
+    int lineWidth = 0;
+    const InlineItem* space = nullptr;  // a space after the line's last item: it takes room when an item follows
+    auto endLine = [&]() {
+        top = PlaceLine(container, line, top);
         line.clear();
-        lineX = 0;
-        pendingSpace = false;
+        lineWidth = 0;
+        space = nullptr;
     };
-
-    for (const InlineItem& it : items)
+    for (const InlineItem& item : items)
     {
-        switch (it.kind)
+        if (item.kind == InlineItem::Space)
         {
-        case InlineItem::Space:
             if (!line.empty())
-            {
-                pendingSpace = true;
-                pendingSpaceItem = &it;
-            }
-            break;
-        case InlineItem::Break:
-            finishLine();
-            break;
-        case InlineItem::Word:
-        case InlineItem::Atom: {
-            int w;
-            if (it.kind == InlineItem::Word)
-                w = m_pass.TextWidth(StyleOf(it.owner).font, it.text);
-            else
-            {
-                const ComputedStyle& as = StyleOf(it.atom);
-                m_pass.blocks.Layout(it.atom, 0, 0, width, width, -1);
-                Edges e = ResolveEdges(as, width);
-                w = BoxOf(it.atom).border.w + e.margin[1] + e.margin[3];
-            }
-            int spaceW = pendingSpace ? SpaceWidth(pendingSpaceItem->owner) : 0;
-            bool canBreak = pendingSpace && pendingSpaceItem->canWrap && mayWrap;
-            if (!line.empty() && canBreak && lineX + spaceW + w > width)
-            {
-                finishLine();
-                spaceW = 0;
-            }
-            if (pendingSpace && !line.empty())
-                lineX += spaceW;
-            pendingSpace = false;
-            line.push_back(Placed{&it, lineX, w});
-            lineX += w;
-            break;
+                space = &item;
+            continue;
         }
+        if (item.kind == InlineItem::Break)
+        {
+            endLine();
+            continue;
         }
+        const int itemWidth = ItemWidth(item, width);
+        const int spaceWidth = space ? m_text.SpaceWidth(space->owner) : 0;
+        if (space && space->canWrap && mayWrap && lineWidth + spaceWidth + itemWidth > width)
+            endLine();
+        else
+            lineWidth += spaceWidth;
+        space = nullptr;
+        line.push_back(Placed{&item, lineWidth, itemWidth, VerticalMetrics{}});
+        lineWidth += itemWidth;
     }
     if (!line.empty())
-        finishLine();
-    --m_inlineDepth;
+        endLine();
     return top - y;
 }
 
-Intrinsic InlineLayout::Widths(Node* container, size_t from, size_t to)
+int InlineLayout::ItemWidth(const InlineItem& item, int containerWidth)
 {
-    std::vector<InlineItem> items;
-    const auto& children = container->Children();
-    for (size_t k = from; k < to; ++k)
-        FlattenInline(children[k], container, items);
-    return Measure(items);
+    if (item.kind == InlineItem::Atom)
+        return MarginBoxWidth(item.atom, containerWidth);
+    return m_text.Width(StyleOf(item.owner).font, item.text);
 }
 
-Intrinsic InlineLayout::Measure(const std::vector<InlineItem>& items)
+int InlineLayout::PlaceLine(const Container& container, std::vector<Placed>& line, int top)
 {
-    Intrinsic in;
-    int line = 0;
-    int unbreakable = 0;  // width since the last wrap opportunity
-    bool pendingSpace = false;
-    int pendingSpaceWidth = 0;
-    for (const InlineItem& it : items)
-    {
-        switch (it.kind)
-        {
-        case InlineItem::Space:
-            pendingSpace = line > 0;
-            pendingSpaceWidth = SpaceWidth(it.owner);
-            if (it.canWrap)
-            {
-                in.min = std::max(in.min, unbreakable);
-                unbreakable = 0;
-            }
-            else if (line > 0)
-                unbreakable += pendingSpaceWidth;
-            break;
-        case InlineItem::Break:
-            in.max = std::max(in.max, line);
-            in.min = std::max(in.min, unbreakable);
-            line = unbreakable = 0;
-            pendingSpace = false;
-            break;
-        case InlineItem::Word:
-        case InlineItem::Atom: {
-            int w = it.kind == InlineItem::Word ? m_pass.TextWidth(StyleOf(it.owner).font, it.text)
-                                                : m_pass.widths.Outer(it.atom).max;
-            if (pendingSpace)
-                line += pendingSpaceWidth;
-            pendingSpace = false;
-            line += w;
-            unbreakable += w;
-            break;
-        }
-        }
-    }
-    in.max = std::max(in.max, line);
-    in.min = std::max(in.min, unbreakable);
-    return in;
-}
-
-const InlineLayout::FontCache& InlineLayout::FontOf(const Node* owner)
-{
-    const ComputedStyle& s = StyleOf(owner);
-    auto it = m_fontCache.find(&s);
-    if (it != m_fontCache.end())
-        return it->second;
-    FontMetrics m = m_pass.platform.Metrics(s.font);
-    int lh = s.LineHeightPx(m.Height());
-    FontCache f;
-    f.metrics.above = (lh - m.Height()) / 2 + m.ascent;
-    f.metrics.below = lh - f.metrics.above;
-    f.metrics.ascent = m.ascent;
-    f.metrics.fontHeight = m.Height();
-    f.spaceWidth = m_pass.TextWidth(s.font, L" ");
-    return m_fontCache.emplace(&s, f).first->second;
-}
-
-void InlineLayout::PlaceLine(Node* container, std::vector<Placed>& line, int cx, int top, int width,
-                             const VerticalMetrics& strut)
-{
-    const ComputedStyle& cs = StyleOf(container);
-    int above = strut.above, below = strut.below;
-    std::vector<VerticalMetrics>& metrics = m_lineMetrics;
-    metrics.resize(line.size());
-    for (size_t i = 0; i < line.size(); ++i)
-    {
-        const InlineItem& it = *line[i].item;
-        if (it.kind == InlineItem::Word)
-        {
-            metrics[i] = TextMetrics(it.owner);
-        }
-        else
-        {
-            Edges e = ResolveEdges(StyleOf(it.atom), width);
-            int h = BoxOf(it.atom).border.h + e.margin[0] + e.margin[2];
-            metrics[i] = VerticalMetrics{h, 0, 0, 0};
-        }
-        above = std::max(above, metrics[i].above);
-        below = std::max(below, metrics[i].below);
-    }
+    const ComputedStyle& style = StyleOf(container.node);
+    const VerticalMetrics extent = MeasureLine(container, line);
     int lineWidth = line.empty() ? 0 : line.back().x + line.back().width;
-
+    InlineItem cutWord{};
     // One line of text that does not fit: cut it with an ellipsis.
-    if (cs.ellipsis && cs.whiteSpace == WhiteSpace::NoWrap && lineWidth > width && !line.empty())
-        lineWidth = CutWithEllipsis(line, width);
-
-    int shift = 0;
-    if (cs.textAlign == TextAlign::Center)
-        shift = (width - lineWidth) / 2;
-    else if (cs.textAlign == TextAlign::Right)
-        shift = width - lineWidth;
-    if (shift < 0 && cs.textAlign == TextAlign::Right)
-        shift = 0;  // text wider than its box overflows to the right; centred text to both sides
-
-    int baseline = top + above;
-    TextRun* open = nullptr;
-    int openEnd = 0;
-    for (size_t i = 0; i < line.size(); ++i)
-    {
-        const Placed& p = line[i];
-        const InlineItem& it = *p.item;
-        int x = cx + shift + p.x;
-        if (it.kind == InlineItem::Atom)
-        {
-            open = nullptr;
-            Edges e = ResolveEdges(StyleOf(it.atom), width);
-            int h = BoxOf(it.atom).border.h + e.margin[0] + e.margin[2];
-            Translate(it.atom, x - BoxOf(it.atom).border.x + e.margin[3],
-                      baseline - h - BoxOf(it.atom).border.y + e.margin[0]);
-            for (Node* o = const_cast<Node*>(it.owner); o && o != container; o = o->Parent())
-                Unite(o, BoxOf(it.atom).border);
-            continue;
-        }
-        const VerticalMetrics& m = metrics[i];
-        if (open && open->style == it.owner && x >= openEnd && x - openEnd <= SpaceWidth(it.owner))
-        {
-            ExtendRun(*open, it, x > openEnd);
-            open->rect.w = x + p.width - open->rect.x;
-        }
-        else
-        {
-            TextRun run;
-            run.rect = Rect{x, baseline - m.ascent, p.width, m.fontHeight};
-            run.baseline = baseline;
-            run.style = it.owner;
-            StartRun(run, it);
-            std::vector<TextRun>& runs = MutableBoxOf(container).runs;
-            runs.push_back(std::move(run));
-            open = &runs.back();
-        }
-        openEnd = x + p.width;
-        for (Node* o = const_cast<Node*>(it.owner); o && o != container; o = o->Parent())
-            Unite(o, Rect{x, baseline - m.above, p.width, m.above + m.below});
-    }
-    m_lastLineBottom = top + above + below;
+    if (style.ellipsis && style.whiteSpace == WhiteSpace::NoWrap && lineWidth > container.width && !line.empty())
+        lineWidth = CutWithEllipsis(line, container.width, cutWord);
+    const int baseline = top + extent.above;
+    PlaceItems(container, line, container.x + AlignmentShift(style.textAlign, container.width, lineWidth), baseline);
+    return baseline + extent.below;
 }
 
-int InlineLayout::CutWithEllipsis(std::vector<Placed>& line, int width)
+VerticalMetrics InlineLayout::MeasureLine(const Container& container, std::vector<Placed>& line)
+{
+    VerticalMetrics extent = container.strut;
+    for (Placed& placed : line)
+    {
+        const InlineItem& item = *placed.item;
+        if (item.kind == InlineItem::Word)
+            placed.metrics = m_text.InLine(item.owner);
+        else
+            placed.metrics = VerticalMetrics{MarginBoxHeight(item.atom, container.width), 0, 0, 0};
+        extent.above = std::max(extent.above, placed.metrics.above);
+        extent.below = std::max(extent.below, placed.metrics.below);
+    }
+    return extent;
+}
+
+int InlineLayout::CutWithEllipsis(std::vector<Placed>& line, int width, InlineItem& cutWord)
 {
     static const std::wstring kEllipsis(1, wchar_t(0x2026));
-    std::vector<Placed> kept;
-    int end = 0;
-    for (size_t i = 0; i < line.size(); ++i)
+    // The items that fit whole, each but the last with room for the ellipsis after it.
+    size_t kept = 0;
+    for (; kept < line.size(); ++kept)
     {
-        Placed p = line[i];
-        const InlineItem& it = *p.item;
-        const FontSpec& font = StyleOf(it.owner).font;
-        int ellipsisW = m_pass.TextWidth(font, kEllipsis);
-        if (p.x + p.width + (i + 1 < line.size() ? ellipsisW : 0) <= width)
+        const Placed& placed = line[kept];
+        const int ellipsisWidth = m_text.Width(StyleOf(placed.item->owner).font, kEllipsis);
+        if (placed.x + placed.width + (kept + 1 < line.size() ? ellipsisWidth : 0) > width)
+            break;
+    }
+    int end = kept > 0 ? line[kept - 1].x + line[kept - 1].width : 0;
+    // A word that does not fit keeps the start that leaves room for the ellipsis.
+    if (kept < line.size() && line[kept].item->kind == InlineItem::Word)
+    {
+        Placed& placed = line[kept++];
+        const FontSpec& font = StyleOf(placed.item->owner).font;
+        const int room = width - placed.x - m_text.Width(font, kEllipsis);
+        cutWord = *placed.item;
+        cutWord.text.resize(m_text.FittingLength(font, cutWord.text, room));
+        cutWord.ellipsis = true;
+        placed.item = &cutWord;
+        placed.width = m_text.Width(font, cutWord.text + kEllipsis);
+        end = placed.x + placed.width;
+    }
+    for (size_t dropped = kept; dropped < line.size(); ++dropped)
+        if (line[dropped].item->kind == InlineItem::Atom)
+            MarkNotLaidOut(line[dropped].item->atom);
+    line.resize(kept);
+    return end;
+}
+
+void InlineLayout::PlaceItems(const Container& container, const std::vector<Placed>& line, int left, int baseline)
+{
+    TextRun* open = nullptr;  // the run that text right after it joins
+    int openEnd = 0;
+    for (const Placed& placed : line)
+    {
+        const InlineItem& item = *placed.item;
+        const int x = left + placed.x;
+        if (item.kind == InlineItem::Atom)
         {
-            kept.push_back(p);
-            end = p.x + p.width;
+            open = nullptr;
+            PlaceAtom(container, item, x, baseline);
             continue;
         }
-        if (it.kind == InlineItem::Word)
+        const VerticalMetrics& metrics = placed.metrics;
+        if (open && open->style == item.owner && x >= openEnd && x - openEnd <= m_text.SpaceWidth(item.owner))
         {
-            // Longest prefix that leaves room for the ellipsis.
-            size_t lo = 0, hi = it.text.size();
-            while (lo < hi)
-            {
-                size_t mid = (lo + hi + 1) / 2;
-                if (p.x + m_pass.TextWidth(font, it.text.substr(0, mid)) + ellipsisW <= width)
-                    lo = mid;
-                else
-                    hi = mid - 1;
-            }
-            InlineItem cut = it;
-            cut.text = it.text.substr(0, lo);
-            cut.ellipsis = true;
-            m_cutItems.push_back(cut);
-            p.item = &m_cutItems.back();
-            p.width = m_pass.TextWidth(font, cut.text + kEllipsis);
-            kept.push_back(p);
-            end = p.x + p.width;
+            ExtendRun(*open, item, x > openEnd);
+            open->rect.w = x + placed.width - open->rect.x;
         }
-        for (size_t k = i + (it.kind == InlineItem::Word ? 1 : 0); k < line.size(); ++k)
-            if (line[k].item->kind == InlineItem::Atom)
-                MarkNotLaidOut(line[k].item->atom);
-        break;
+        else
+            open = &AddRun(container.node, item, Rect{x, baseline - metrics.ascent, placed.width, metrics.fontHeight},
+                           baseline);
+        openEnd = x + placed.width;
+        UniteInlineBoxes(item.owner, container.node,
+                         Rect{x, baseline - metrics.above, placed.width, metrics.LineHeight()});
     }
-    line.swap(kept);
-    return end;
+}
+
+void InlineLayout::PlaceAtom(const Container& container, const InlineItem& item, int x, int baseline)
+{
+    Node* atom = item.atom;
+    const Edges edges = ResolveEdges(StyleOf(atom), container.width);
+    const Box& box = BoxOf(atom);
+    const int height = box.border.h + edges.margin.Vertical();
+    Translate(atom, x - box.border.x + edges.margin.left, baseline - height - box.border.y + edges.margin.top);
+    UniteInlineBoxes(item.owner, container.node, box.border);
 }
 
 }  // namespace html_engine

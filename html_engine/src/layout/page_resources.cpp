@@ -11,4 +11,10 @@ const Image* ImgImage(const PageResources& resources, const Node* img)
     return src ? resources.FindImage(ResolveUrl(resources.BaseUrl(), *src)) : nullptr;
 }
 
+PixelSize ImgSize(const PageResources& resources, const Node* img)
+{
+    const Image* image = ImgImage(resources, img);
+    return image ? PixelSize{image->Width(), image->Height()} : PixelSize{};
+}
+
 }  // namespace html_engine

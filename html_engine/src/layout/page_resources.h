@@ -24,4 +24,13 @@ protected:
 // The image an <img> element shows (its src resolved against the base URL); null when there is none.
 const Image* ImgImage(const PageResources& resources, const Node* img);
 
+struct PixelSize
+{
+    int width = 0;
+    int height = 0;
+};
+
+// The size of the image an <img> element shows; 0 x 0 while it has none.
+PixelSize ImgSize(const PageResources& resources, const Node* img);
+
 }  // namespace html_engine

@@ -105,14 +105,15 @@ public:
 private:
     void PaintBorders(const ComputedStyle& s, const Box& b, const Rect& r)
     {
-        if (b.borderTop && s.borderColor[0].Visible())
-            m_painter.FillRect(Rect{r.x, r.y, r.w, b.borderTop}, s.borderColor[0]);
-        if (b.borderBottom && s.borderColor[2].Visible())
-            m_painter.FillRect(Rect{r.x, r.bottom() - b.borderBottom, r.w, b.borderBottom}, s.borderColor[2]);
-        if (b.borderLeft && s.borderColor[3].Visible())
-            m_painter.FillRect(Rect{r.x, r.y, b.borderLeft, r.h}, s.borderColor[3]);
-        if (b.borderRight && s.borderColor[1].Visible())
-            m_painter.FillRect(Rect{r.right() - b.borderRight, r.y, b.borderRight, r.h}, s.borderColor[1]);
+        const Sides<Color>& colour = s.borderColor;
+        if (b.borderTop && colour.top.Visible())
+            m_painter.FillRect(Rect{r.x, r.y, r.w, b.borderTop}, colour.top);
+        if (b.borderBottom && colour.bottom.Visible())
+            m_painter.FillRect(Rect{r.x, r.bottom() - b.borderBottom, r.w, b.borderBottom}, colour.bottom);
+        if (b.borderLeft && colour.left.Visible())
+            m_painter.FillRect(Rect{r.x, r.y, b.borderLeft, r.h}, colour.left);
+        if (b.borderRight && colour.right.Visible())
+            m_painter.FillRect(Rect{r.right() - b.borderRight, r.y, b.borderRight, r.h}, colour.right);
     }
 
     void PaintImg(const Node* n, const Rect& content)

@@ -2,57 +2,57 @@
 
 #include "html_engine/src/layout/box.h"
 #include "html_engine/src/layout/box_model.h"
-#include "html_engine/src/layout/layout_pass.h"
 
 #include <utility>
 
 namespace html_engine {
 
-void PositionedLayout::BeginContainingBlock()
+void DeferredOutOfFlow::BeginContainingBlock()
 {
     m_deferred.emplace_back();
 }
 
-void PositionedLayout::EndContainingBlock(const Rect& containingBlock)
+std::vector<Node*> DeferredOutOfFlow::EndContainingBlock()
 {
-    const std::vector<Node*> elements = std::move(m_deferred.back());
+    std::vector<Node*> elements = std::move(m_deferred.back());
     m_deferred.pop_back();
-    for (Node* element : elements)
-        Place(element, containingBlock);
+    return elements;
 }
 
-void PositionedLayout::Defer(Node* a, int x, int y)
+void DeferredOutOfFlow::Defer(Node* element, int x, int y)
 {
-    // The static position, used when no offset is given.
-    Box& b = MutableBoxOf(a);
-    b.border.x = x;
-    b.border.y = y;
-    b.laidOut = true;
-    m_deferred.back().push_back(a);
+    Box& box = MutableBoxOf(element);
+    box.border.x = x;
+    box.border.y = y;
+    box.laidOut = true;
+    m_deferred.back().push_back(element);
 }
 
-void PositionedLayout::Place(Node* a, const Rect& cb)
+OutOfFlowSpace SpaceOutOfFlow(const ComputedStyle& style, const Rect& containingBlock)
 {
-    const ComputedStyle& s = StyleOf(a);
-    int staticX = BoxOf(a).border.x, staticY = BoxOf(a).border.y;
-    bool stretch = s.width.IsAuto() && !s.left.IsAuto() && !s.right.IsAuto();
-    int limit = stretch ? -1 : cb.w;
-    int availWidth = cb.w;
-    if (stretch)
-        availWidth = cb.w - s.left.Resolve(cb.w) - s.right.Resolve(cb.w);
-    int height = m_pass.blocks.Layout(a, 0, 0, availWidth, limit, cb.h);
-    Edges e = ResolveEdges(s, cb.w);
-    int width = BoxOf(a).border.w + e.margin[1] + e.margin[3];
-    int x = staticX, y = staticY;
-    if (!s.left.IsAuto())
-        x = cb.x + s.left.Resolve(cb.w);
-    else if (!s.right.IsAuto())
-        x = cb.right() - s.right.Resolve(cb.w) - width;
-    if (!s.top.IsAuto())
-        y = cb.y + s.top.Resolve(cb.h);
-    else if (!s.bottom.IsAuto())
-        y = cb.bottom() - s.bottom.Resolve(cb.h) - height;
-    Translate(a, x, y);
+    const int width = containingBlock.w;
+    const std::optional<int> height =
+        containingBlock.h >= 0 ? std::optional<int>(containingBlock.h) : std::nullopt;  // a negative one is none
+    if (style.width.IsAuto() && !style.left.IsAuto() && !style.right.IsAuto())
+    {
+        const int between = width - style.left.Resolve(width) - style.right.Resolve(width);
+        return OutOfFlowSpace{ContainingBlock{between, height}, WidthRule::Fill()};
+    }
+    return OutOfFlowSpace{ContainingBlock{width, height}, WidthRule::ShrinkToFit(width)};
+}
+
+Rect PlaceOutOfFlow(const ComputedStyle& style, const Rect& containingBlock, Rect marginBox)
+{
+    const Rect& cb = containingBlock;
+    if (!style.left.IsAuto())
+        marginBox.x = cb.x + style.left.Resolve(cb.w);
+    else if (!style.right.IsAuto())
+        marginBox.x = cb.right() - style.right.Resolve(cb.w) - marginBox.w;
+    if (!style.top.IsAuto())
+        marginBox.y = cb.y + style.top.Resolve(cb.h);
+    else if (!style.bottom.IsAuto())
+        marginBox.y = cb.bottom() - style.bottom.Resolve(cb.h) - marginBox.h;
+    return marginBox;
 }
 
 }  // namespace html_engine

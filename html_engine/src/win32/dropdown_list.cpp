@@ -60,7 +60,7 @@ DropDownList::DropDownList(PageWindow& owner, Node* select) : m_owner(owner), m_
     const ComputedStyle& rowStyle = optionStyle ? *optionStyle : *style;
     const FontMetrics metrics = ProcessGdiPlatform().Metrics(rowStyle.font);
     m_rowHeight =
-        rowStyle.LineHeightPx(metrics.Height()) + rowStyle.padding[0].Resolve(0) + rowStyle.padding[2].Resolve(0);
+        rowStyle.LineHeightPx(metrics.Height()) + rowStyle.padding.top.Resolve(0) + rowStyle.padding.bottom.Resolve(0);
     m_rowHeight = std::max(m_rowHeight, 8);
     const int maxHeight = StylePixels(select, "dropdown-list-max-height", 200);
     const int content = m_rowHeight * int(m_options.size());
@@ -262,12 +262,10 @@ void DropDownList::Paint()
         GdiCanvas canvas(dc);
         const ComputedStyle* selectStyle = m_select->Style();
         COLORREF border = RGB(0x99, 0x99, 0x99);
-        if (selectStyle && selectStyle->borderVisible[0])
-            border = ToColorRef(selectStyle->borderColor[0]);
+        if (selectStyle && selectStyle->borderVisible.top)
+            border = ToColorRef(selectStyle->borderColor.top);
         canvas.FillRect(client, RGB(255, 255, 255));
-        const int widths[4] = {kBorder, kBorder, kBorder, kBorder};
-        const COLORREF colours[4] = {border, border, border, border};
-        canvas.Borders(client, widths, colours);
+        canvas.Borders(client, Sides<int>::All(kBorder), Sides<COLORREF>::All(border));
         canvas.PushClip(RECT{kBorder, kBorder, client.right - kBorder, client.bottom - kBorder});
         for (size_t i = 0; i < m_options.size(); ++i)
         {
@@ -284,7 +282,7 @@ void DropDownList::Paint()
                 canvas.FillRect(row, ToColorRef(style->backgroundColor));
             const FontMetrics metrics = ProcessGdiPlatform().Metrics(style->font);
             const int textY = y + std::max(0, m_rowHeight - metrics.Height()) / 2;
-            canvas.Text(row.left + style->padding[3].Resolve(0), textY, OptionText(m_options[i].Get()),
+            canvas.Text(row.left + style->padding.left.Resolve(0), textY, OptionText(m_options[i].Get()),
                         ProcessGdiPlatform().Font(style->font), ToColorRef(style->color));
         }
         canvas.PopClip();

@@ -85,18 +85,18 @@ void GdiCanvas::FillRect(const RECT& area, COLORREF colour)
     ::FillRect(m_dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
-void GdiCanvas::Borders(const RECT& box, const int widths[4], const COLORREF colours[4])
+void GdiCanvas::Borders(const RECT& box, const Sides<int>& widths, const Sides<COLORREF>& colours)
 {
-    const RECT sides[4] = {
-        {box.left, box.top, box.left + widths[0], box.bottom},
-        {box.left, box.top, box.right, box.top + widths[1]},
-        {box.right - widths[2], box.top, box.right, box.bottom},
-        {box.left, box.bottom - widths[3], box.right, box.bottom},
+    const Sides<RECT> strips{
+        {box.left, box.top, box.right, box.top + widths.top},
+        {box.right - widths.right, box.top, box.right, box.bottom},
+        {box.left, box.bottom - widths.bottom, box.right, box.bottom},
+        {box.left, box.top, box.left + widths.left, box.bottom},
     };
-    for (int i = 0; i < 4; ++i)
+    for (Side side : {Side::Left, Side::Top, Side::Right, Side::Bottom})
     {
-        if (widths[i] > 0)
-            FillRect(sides[i], colours[i]);
+        if (widths[side] > 0)
+            FillRect(strips[side], colours[side]);
     }
 }
 

@@ -2,6 +2,7 @@
 // (placed, tiled, or stretched with fixed edges), each inside a stack of clip rectangles.
 #pragma once
 
+#include "html_engine/src/base/sides.h"
 #include "html_engine/src/win32/png_image.h"
 
 #include <windows.h>
@@ -47,8 +48,8 @@ public:
     bool Visible(const RECT& area) const;
 
     void FillRect(const RECT& area, COLORREF colour);
-    // Borders of a border box with per-side widths and colours (solid).
-    void Borders(const RECT& box, const int widths[4], const COLORREF colours[4]);  // left, top, right, bottom
+    // Borders of a border box with per-side widths and colours (solid), drawn left, top, right, bottom.
+    void Borders(const RECT& box, const Sides<int>& widths, const Sides<COLORREF>& colours);
     // Text with its top-left at (x, y) of the font's cell.
     void Text(int x, int y, const std::wstring& text, HFONT font, COLORREF colour);
     // An image into an area (clipped to it).
