@@ -28,11 +28,12 @@ struct StackCall
 {
     size_t left;
     std::function<void()> call;
+    bool returned;
 };
 
 DWORD WINAPI CallOnStackLeft(LPVOID parameter)
 {
-    const StackCall& stackCall = *static_cast<const StackCall*>(parameter);
+    StackCall& stackCall = *static_cast<StackCall*>(parameter);
     // The bottom of this thread's stack is the start of the region it was reserved as.
     MEMORY_BASIC_INFORMATION stack = {};
     if (::VirtualQuery(&stack, &stack, sizeof(stack)) == 0)
@@ -43,19 +44,17 @@ DWORD WINAPI CallOnStackLeft(LPVOID parameter)
     volatile char* taken = static_cast<char*>(__builtin_alloca(free - stackCall.left));
     taken[0] = 0;
     stackCall.call();
+    stackCall.returned = true;
     return taken[0];
 }
 
-// Runs the call on a thread of its own with no more than left bytes of stack free for it; false when
-// the thread could not be made so.
+// Runs the call on a thread of its own with no more than left bytes of stack free for it; true when the
+// call returned. A stack overflow ends the thread (on Wine quietly) before it does.
 bool RunWithStackLeft(size_t left, const std::function<void()>& call)
 {
-    StackCall stackCall = {left, call};
+    StackCall stackCall = {left, call, false};
     const Common::UniqueHandle thread(::CreateThread(nullptr, 0, CallOnStackLeft, &stackCall, 0, nullptr));
-    if (!thread.IsValid() || ::WaitForSingleObject(thread.Get(), INFINITE) != WAIT_OBJECT_0)
-        return false;
-    DWORD exitCode = 1;
-    return ::GetExitCodeThread(thread.Get(), &exitCode) && exitCode == 0;
+    return thread.IsValid() && ::WaitForSingleObject(thread.Get(), INFINITE) == WAIT_OBJECT_0 && stackCall.returned;
 }
 
 class DeepTree : public TempFolderTest
@@ -75,17 +74,17 @@ TEST_F(DeepTree, IsListedAndDeletedInFullOnASmallStack)
     ASSERT_NO_FATAL_FAILURE(WriteFile(L"\\\\?\\" + folder + L"file.txt"));
 
     FoundFiles found;
-    FailedDeletions failed;
-    ASSERT_TRUE(RunWithStackLeft(kStackLeft, [&] {
-        CollectFolderRecursive(root, found);
-        DeleteFolderRecursive(root, failed);
-    }));
-
+    ASSERT_TRUE(RunWithStackLeft(kStackLeft, [&] { CollectFolderRecursive(root, found); }))
+        << "the listing did not return";
     // The file, then each folder after what is in it, up to the folder given.
     ASSERT_EQ(size_t(kLevels + 2), found.size());
     EXPECT_EQ(folder + L"file.txt", found.front());
     for (int level = 0; level <= kLevels; ++level)
         EXPECT_EQ(folder.substr(0, root.size() + 2 * (kLevels - level)), found[1 + level]);
+
+    FailedDeletions failed;
+    ASSERT_TRUE(RunWithStackLeft(kStackLeft, [&] { DeleteFolderRecursive(root, failed); }))
+        << "the deletion did not return";
     EXPECT_TRUE(failed.empty());
     EXPECT_FALSE(PathExists(root));
 }
