@@ -88,8 +88,10 @@ TEST(RemoveThroughHandles, DeletesNothingWhereEveryDeletionThroughAHandleIsRefus
         EXPECT_EQ(3, std::count(files.opened.begin(), files.opened.end(), L"Velk PDF 7.lnk"));
         EXPECT_EQ(1, std::count(files.opened.begin(), files.opened.end(), L"Uninstall or Modify Velk PDF 7.lnk"));
         ASSERT_EQ(1u, recorder.failedDeletions.size());
-        EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED),
-                  recorder.failedDeletions.front().at(RemovalTool::GetProgramFilesFolder<VelkPdf7>() + L"viewer.exe"));
+        const RemovalTool::FailedDeletions& failed = recorder.failedDeletions.front();
+        const auto viewer = failed.find(RemovalTool::GetProgramFilesFolder<VelkPdf7>() + L"viewer.exe");
+        ASSERT_NE(failed.end(), viewer);
+        EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), viewer->second);
     }
 }
 
