@@ -1,13 +1,19 @@
-// Times Remove on a planted product tree against a bare handle-based delete walk of an identical tree.
+// Times Remove on planted product trees against two bare delete walks of identical trees.
 //
-// Each side plants its tree of 20,000 files in 2,000 folders, untimed (the product's Program Files
-// folder, or a folder beside it), then times its deletion: the bare walk, or Remove. A round times both
-// sides right after each other, the order changing from round to round, since whichever side ran first
-// in a round measured slower. The bare walk lists each folder through its handle, opens every entry
-// relative to it and deletes it by its disposition, nothing else. Remove runs all its steps; with no
-// search before it there is no module to uninstall, and its fixed steps (processes, shortcuts, keys,
-// loading msi.dll) are timed with it. A removal before the rounds, with no tree, takes msi.dll's first
-// load out of them. The last line is the median of the rounds' remove/bare ratios.
+// Each side plants its tree, untimed (the product's Program Files folder, or a folder beside it), then
+// times its deletion: a bare walk, or Remove. A round times both sides right after each other, the order
+// changing from round to round, since whichever side ran first in a round measured slower.
+//
+// First anchor: a tree of 20,000 files in 2,000 folders, and a bare handle-based walk that lists each
+// folder through its handle, opens every entry relative to it and deletes it by its disposition, nothing
+// else. Second anchor: a tree of 20,000 files, 1,000 in each of 20 folders, and a bare walk by path that
+// lists each folder with FindFirstFileExW and deletes its files with DeleteFileW and its folders with
+// RemoveDirectoryW, as a program that simply deletes a folder does.
+//
+// Remove runs all its steps; with no search before it there is no module to uninstall, and its fixed
+// steps (processes, shortcuts, keys, loading msi.dll) are timed with it. A removal before the rounds,
+// with no tree, takes msi.dll's first load out of them. The last two lines are the medians of the
+// rounds' remove/bare and remove/DeleteFileW ratios.
 // Changes the machine: run it in a throw-away prefix (it is registered as a FRESH_PREFIX test).
 #include <windows.h>
 #include <winternl.h>
@@ -118,6 +124,67 @@ bool Exists(const std::wstring& path)
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The wide tree: 1,000 files in each of 20 folders.
+const int kWideFolders = 20;
+const int kWideFilesPerFolder = 1000;
+const int kWideFiles = kWideFolders * kWideFilesPerFolder;
+
+bool MakeWideTree(const std::wstring& root)
+{
+    if (!CreateDirectoryW(root.c_str(), nullptr))
+        return false;
+    for (int folder = 0; folder < kWideFolders; ++folder)
+    {
+        const std::wstring path = root + ProductTree::Numbered(L"folder", folder) + L"\\";
+        if (!CreateDirectoryW(path.c_str(), nullptr))
+            return false;
+        for (int file = 0; file < kWideFilesPerFolder; ++file)
+        {
+            if (!ProductTree::MakeFile(path + ProductTree::Numbered(L"file", file) + L".dat"))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Deletes the folder (a path ending with a backslash) and everything in it by path: each folder listed
+// with FindFirstFileExW first, then its files deleted with DeleteFileW and its folders, after their
+// contents, with RemoveDirectoryW. The number of entries deleted.
+size_t DeleteByPath(const std::wstring& folder)
+{
+    std::vector<Entry> entries;
+    {
+        WIN32_FIND_DATAW data;
+        const Common::FindHandle find(FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data,
+                                                       FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+        if (find.IsValid())
+        {
+            do
+            {
+                const std::wstring name = data.cFileName;
+                if (name != L"." && name != L"..")
+                    entries.push_back(Entry{name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+            } while (FindNextFileW(find.Get(), &data));
+        }
+    }
+    size_t deleted = 0;
+    for (const Entry& entry : entries)
+    {
+        if (entry.folder)
+            deleted += DeleteByPath(folder + entry.name + L"\\");
+        else
+            deleted += DeleteFileW((folder + entry.name).c_str()) ? 1 : 0;
+    }
+    return deleted + (RemoveDirectoryW(folder.c_str()) ? 1 : 0);
+}
+
+void PrintRounds(const PairedRatio& ratio, const char* anchor)
+{
+    for (size_t round = 0; round < ratio.a.size(); ++round)
+        std::printf("round %zu: %s %.0f ms, remove %.0f ms, ratio %.2f\n", round + 1, anchor, ratio.a[round],
+                    ratio.b[round], ratio.b[round] / ratio.a[round]);
+}
+
 }  // namespace
 
 int main()
@@ -143,21 +210,22 @@ int main()
 
     bool planted = true, deletedAll = true;
     double planting = 0;
-    auto plant = [&](const std::wstring& root) {
+    auto plant = [&](const std::wstring& root, bool (*make)(const std::wstring&)) {
         const double plantStart = Now();
-        planted = ProductTree::Make(root) && planted;
+        planted = make(root) && planted;
         planting += Now() - plantStart;
     };
-    auto bareSide = [&]() {
-        plant(bare);
+    // Deletes the tree with the bare walk given, which answers the number of entries deleted.
+    auto bareSide = [&](bool (*make)(const std::wstring&), size_t (*walk)(const std::wstring&), size_t entries) {
+        plant(bare, make);
         const double sideStart = Now();
-        const size_t deleted = DeleteBare(bare);
+        const size_t deleted = walk(bare);
         const double elapsed = Now() - sideStart;
-        deletedAll = deletedAll && deleted == size_t(ProductTree::kFolders + ProductTree::kFiles + 1) && !Exists(bare);
+        deletedAll = deletedAll && deleted == entries && !Exists(bare);
         return elapsed;
     };
-    auto removeSide = [&]() {
-        plant(product);
+    auto removeSide = [&](bool (*make)(const std::wstring&)) {
+        plant(product, make);
         const double sideStart = Now();
         finder->Remove();
         const double elapsed = Now() - sideStart;
@@ -165,13 +233,20 @@ int main()
         return elapsed;
     };
 
-    const PairedRatio ratio = MeasureInBalancedTurns(kRounds, bareSide, removeSide);
-    std::printf("tree: %d folders, %d files on each side, planted %d times in %.1f s\n", ProductTree::kFolders,
-                ProductTree::kFiles, 2 * kRounds, planting / 1000);
-    for (size_t round = 0; round < ratio.a.size(); ++round)
-        std::printf("round %zu: bare walk %.0f ms, remove %.0f ms, ratio %.2f\n", round + 1, ratio.a[round],
-                    ratio.b[round], ratio.b[round] / ratio.a[round]);
-    std::printf("remove/bare ratio: %.2f\n", ratio.median);
+    const PairedRatio handles = MeasureInBalancedTurns(
+        kRounds,
+        [&] { return bareSide(ProductTree::Make, DeleteBare, ProductTree::kFolders + ProductTree::kFiles + 1); },
+        [&] { return removeSide(ProductTree::Make); });
+    const PairedRatio paths = MeasureInBalancedTurns(
+        kRounds, [&] { return bareSide(MakeWideTree, DeleteByPath, kWideFolders + kWideFiles + 1); },
+        [&] { return removeSide(MakeWideTree); });
+    std::printf("trees: %d folders, %d files; %d folders of %d files; each planted %d times on each side in %.1f s\n",
+                ProductTree::kFolders, ProductTree::kFiles, kWideFolders, kWideFilesPerFolder, 2 * kRounds,
+                planting / 1000);
+    PrintRounds(handles, "bare walk");
+    PrintRounds(paths, "DeleteFileW walk");
+    std::printf("remove/bare ratio: %.2f\n", handles.median);
+    std::printf("remove/DeleteFileW ratio: %.2f\n", paths.median);
     if (!planted || !deletedAll || failures != 0)
     {
         std::fprintf(stderr, "planted %d, deleted all %d, failures %zu\n", planted, deletedAll, failures);

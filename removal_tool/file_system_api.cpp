@@ -1,7 +1,5 @@
 #include "removal_tool/file_system_api.h"
 
-#include <winternl.h>
-
 #include "removal_tool/long_path.h"
 
 // ntdll's directory listing; winternl.h leaves it out.
@@ -9,6 +7,8 @@ extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PVOID 
                                                PIO_STATUS_BLOCK ioStatus, PVOID buffer, ULONG length,
                                                FILE_INFORMATION_CLASS informationClass, BOOLEAN singleEntry,
                                                PUNICODE_STRING fileName, BOOLEAN restartScan);
+// The status of the calling thread's last failed system call, as the call's own error code hides it.
+extern "C" NTSTATUS NTAPI RtlGetLastNtStatus();
 
 namespace RemovalTool {
 
@@ -17,6 +17,8 @@ namespace {
 const NTSTATUS kStatusNotImplemented = static_cast<NTSTATUS>(0xC0000002);
 const NTSTATUS kStatusInvalidInfoClass = static_cast<NTSTATUS>(0xC0000003);
 const NTSTATUS kStatusInvalidParameter = static_cast<NTSTATUS>(0xC000000D);
+const NTSTATUS kStatusInvalidDeviceRequest = static_cast<NTSTATUS>(0xC0000010);
+const NTSTATUS kStatusDeletePending = static_cast<NTSTATUS>(0xC0000056);
 const NTSTATUS kStatusNotSupported = static_cast<NTSTATUS>(0xC00000BB);
 const NTSTATUS kStatusNoMoreFiles = static_cast<NTSTATUS>(0x80000006);
 
@@ -46,9 +48,40 @@ struct DispositionInformationEx
     ULONG flags;
 };
 
+// The Windows error code of the status; a pending deletion keeps its own code, which the system's
+// translation turns into ERROR_ACCESS_DENIED.
 DWORD ErrorOf(NTSTATUS status)
 {
+    if (status == kStatusDeletePending)
+        return ERROR_DELETE_PENDING;
     return NT_SUCCESS(status) ? ERROR_SUCCESS : ::RtlNtStatusToDosError(status);
+}
+
+// The system's refusal of the POSIX disposition: a system before it (an unknown class), or a file
+// system or redirector without it.
+bool RefusesPosixDisposition(NTSTATUS status)
+{
+    return status == kStatusInvalidInfoClass || status == kStatusNotImplemented || status == kStatusInvalidParameter ||
+           status == kStatusNotSupported || status == kStatusInvalidDeviceRequest;
+}
+
+// Opens the entry name of the folder parent as itself (a link, not its target).
+DWORD OpenRelative(HANDLE parent, const std::wstring& name, ACCESS_MASK access, ULONG share, ULONG options,
+                   Common::UniqueHandle& entry)
+{
+    UNICODE_STRING objectName;
+    objectName.Buffer = const_cast<PWSTR>(name.c_str());
+    objectName.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    objectName.MaximumLength = objectName.Length;
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, parent, nullptr);
+    IO_STATUS_BLOCK io = {};
+    HANDLE handle = nullptr;
+    const NTSTATUS status = ::NtCreateFile(
+        &handle, access | SYNCHRONIZE, &attributes, &io, nullptr, 0, share, FILE_OPEN,
+        options | FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+    entry.Reset(NT_SUCCESS(status) ? handle : nullptr);
+    return ErrorOf(status);
 }
 
 bool IsDotEntry(const wchar_t* name, size_t length)
@@ -88,28 +121,25 @@ DWORD FileSystemApi::OpenFolder(const std::wstring& path, ACCESS_MASK access, Co
 {
     folder.Reset(::CreateFileW(ExtendedPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    return folder.IsValid() ? ERROR_SUCCESS : ::GetLastError();
+    if (folder.IsValid())
+        return ERROR_SUCCESS;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_ACCESS_DENIED && ::RtlGetLastNtStatus() == kStatusDeletePending ? ERROR_DELETE_PENDING
+                                                                                          : error;
 }
 
 DWORD FileSystemApi::OpenEntry(HANDLE parent, const std::wstring& name, bool folder, ACCESS_MASK access,
                                Common::UniqueHandle& entry) const
 {
-    UNICODE_STRING objectName;
-    objectName.Buffer = const_cast<PWSTR>(name.c_str());
-    objectName.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
-    objectName.MaximumLength = objectName.Length;
-    OBJECT_ATTRIBUTES attributes;
-    InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, parent, nullptr);
-    const ULONG share =
-        folder ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const ULONG options = FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT |
-                          (folder ? FILE_DIRECTORY_FILE : 0);
-    IO_STATUS_BLOCK io = {};
-    HANDLE handle = nullptr;
-    const NTSTATUS status = ::NtCreateFile(&handle, access | SYNCHRONIZE, &attributes, &io, nullptr, 0, share,
-                                           FILE_OPEN, options, nullptr, 0);
-    entry.Reset(NT_SUCCESS(status) ? handle : nullptr);
-    return ErrorOf(status);
+    if (folder)
+        return OpenRelative(parent, name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_DIRECTORY_FILE, entry);
+    return OpenRelative(parent, name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0, entry);
+}
+
+DWORD FileSystemApi::OpenFileSharingRead(HANDLE parent, const std::wstring& name, ACCESS_MASK access,
+                                         Common::UniqueHandle& file) const
+{
+    return OpenRelative(parent, name, access, FILE_SHARE_READ, FILE_NON_DIRECTORY_FILE, file);
 }
 
 DWORD FileSystemApi::ReadAttributes(HANDLE entry, DWORD& attributes) const
@@ -120,6 +150,31 @@ DWORD FileSystemApi::ReadAttributes(HANDLE entry, DWORD& attributes) const
         ::NtQueryInformationFile(entry, &io, &information, sizeof(information), kFileAttributeTagInformation);
     attributes = information.attributes;
     return ErrorOf(status);
+}
+
+DWORD FileSystemApi::ReadOwner(HANDLE entry, std::vector<BYTE>& owner) const
+{
+    // The security descriptor's owner part, read into a buffer of the size the first call asks for.
+    std::vector<BYTE> descriptor(256);
+    DWORD needed = 0;
+    while (!::GetKernelObjectSecurity(entry, OWNER_SECURITY_INFORMATION, descriptor.data(),
+                                      static_cast<DWORD>(descriptor.size()), &needed))
+    {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_INSUFFICIENT_BUFFER || needed <= descriptor.size())
+            return error;
+        descriptor.resize(needed);
+    }
+    PSID sid = nullptr;
+    BOOL defaulted = FALSE;
+    if (!::GetSecurityDescriptorOwner(descriptor.data(), &sid, &defaulted))
+        return ::GetLastError();
+    if (sid != nullptr && ::IsValidSid(sid))
+    {
+        const BYTE* bytes = static_cast<const BYTE*>(sid);
+        owner.assign(bytes, bytes + ::GetLengthSid(sid));
+    }
+    return ERROR_SUCCESS;
 }
 
 DWORD FileSystemApi::ListEntries(HANDLE folder, FolderEntries& entries) const
@@ -139,20 +194,38 @@ DWORD FileSystemApi::ListEntries(HANDLE folder, FolderEntries& entries) const
     }
 }
 
-DWORD FileSystemApi::Delete(HANDLE entry) const
+DWORD FileSystemApi::Delete(HANDLE entry, Disposition& disposition) const
 {
-    // POSIX semantics take the name away at once (Windows 10 1607 and later); elsewhere the system
-    // refuses the class or the flag, and the entry goes when its last handle closes.
-    IO_STATUS_BLOCK io = {};
-    DispositionInformationEx posix = {kDispositionDelete | kDispositionPosixSemantics};
-    NTSTATUS status = ::NtSetInformationFile(entry, &io, &posix, sizeof(posix), kFileDispositionInformationEx);
-    if (status == kStatusInvalidInfoClass || status == kStatusNotImplemented || status == kStatusInvalidParameter ||
-        status == kStatusNotSupported)
+    if (disposition != Disposition::Plain)
     {
-        DispositionInformation disposition = {TRUE};
-        status = ::NtSetInformationFile(entry, &io, &disposition, sizeof(disposition), kFileDispositionInformation);
+        const NTSTATUS status = SetDisposition(entry, true);
+        if (!RefusesPosixDisposition(status))
+        {
+            disposition = Disposition::Posix;
+            return ErrorOf(status);
+        }
+        disposition = Disposition::Plain;
     }
-    return ErrorOf(status);
+    return ErrorOf(SetDisposition(entry, false));
+}
+
+NTSTATUS FileSystemApi::SetDisposition(HANDLE entry, bool posix) const
+{
+    IO_STATUS_BLOCK io = {};
+    if (posix)
+    {
+        DispositionInformationEx information = {kDispositionDelete | kDispositionPosixSemantics};
+        return ::NtSetInformationFile(entry, &io, &information, sizeof(information), kFileDispositionInformationEx);
+    }
+    DispositionInformation information = {TRUE};
+    return ::NtSetInformationFile(entry, &io, &information, sizeof(information), kFileDispositionInformation);
+}
+
+DWORD FileSystemApi::DeleteOnClose(HANDLE parent, const std::wstring& name) const
+{
+    Common::UniqueHandle file;
+    return OpenRelative(parent, name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        FILE_DELETE_ON_CLOSE | FILE_NON_DIRECTORY_FILE, file);
 }
 
 void FileSystemApi::FolderHeld(const std::wstring&) const {}

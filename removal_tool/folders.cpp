@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "common/win_handles.h"
 #include "removal_tool/long_path.h"
 
@@ -23,10 +25,11 @@ bool IsLink(DWORD attributes)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-// A folder that is no longer there when it is opened: nothing to record.
+// An entry that is no longer there when it is opened or deleted, or whose deletion is already pending:
+// it counts as deleted, and there is nothing to record.
 bool IsGone(DWORD error)
 {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DELETE_PENDING;
 }
 
 // A folder the walk holds open, with its attributes: those of its handle, and a reparse point where
@@ -79,82 +82,145 @@ DWORD OpenSubFolder(const FileSystemApi& files, HANDLE parent, const FolderEntry
     return error;
 }
 
-// Calls visit(entry) for every entry of the held folder with path (the folder's path) extended by the
-// entry's name, and by a backslash for a folder; path is as given again when it returns.
-template <class Visit>
-void ForEachEntry(const FileSystemApi& files, HANDLE folder, std::wstring& path, Visit visit)
+// A folder of the walk: held, listed as it is entered, and how far the walk has come in its listing.
+struct WalkedFolder
 {
+    WalkedFolder(HeldFolder&& folder, size_t length) : held(std::move(folder)), pathLength(length) {}
+
+    HeldFolder held;
+    size_t pathLength;  // of the folder's path, with its closing backslash
     FolderEntries entries;
-    files.ListEntries(folder, entries);
-    const size_t length = path.size();
-    for (const FolderEntry& entry : entries)
+    DWORD listingError = ERROR_SUCCESS;
+    size_t next = 0;
+};
+
+// Walks the tree of the held folder depth first without recursing: an explicit stack of held folders,
+// each held from before it is listed until the walk leaves it, so that the depth is bounded only by the
+// file system. Entries come in the order the file system lists them, each folder's contents before the
+// folder; path is each one's path in turn (a folder's with a closing backslash), and the folder's given
+// path again on return. The visitor hears of:
+//   Entry(parent, entry): an entry not to enter by its listing (a file, or a link) of the held parent;
+//   NotOpened(error): a sub-folder that could not be opened, or whose attributes could not be read;
+//   Left(held, listingError): a held folder once everything in it has been visited, with the error its
+//       listing failed with; at once for one not to enter (a link by its handle or its path).
+template <class Visitor>
+void WalkTree(const FileSystemApi& files, HeldFolder start, ACCESS_MASK access, std::wstring& path, Visitor& visitor)
+{
+    std::vector<WalkedFolder> stack;
+    auto enter = [&](HeldFolder&& held) {
+        if (!held.IsFolderToEnter())
+        {
+            visitor.Left(held, ERROR_SUCCESS);
+            return;
+        }
+        files.FolderHeld(path);
+        stack.emplace_back(std::move(held), path.size());
+        WalkedFolder& entered = stack.back();
+        entered.listingError = files.ListEntries(entered.held.handle.Get(), entered.entries);
+    };
+    enter(std::move(start));
+    while (!stack.empty())
     {
+        WalkedFolder& folder = stack.back();
+        path.resize(folder.pathLength);
+        if (folder.next == folder.entries.size())
+        {
+            visitor.Left(folder.held, folder.listingError);
+            stack.pop_back();
+            continue;
+        }
+        const FolderEntry& entry = folder.entries[folder.next++];
         path.append(entry.name);
         if (IsFolder(entry.attributes))
             path.append(1, L'\\');
-        visit(entry);
-        path.resize(length);
-    }
-}
-
-void DeleteHeldFolder(const FileSystemApi& files, HeldFolder& held, std::wstring& path, FailedDeletions& failed);
-
-// A file, or a link: opened as itself and deleted through its handle.
-void DeleteEntry(const FileSystemApi& files, HANDLE parent, const FolderEntry& entry, const std::wstring& path,
-                 FailedDeletions& failed)
-{
-    Common::UniqueHandle handle;
-    DWORD error = files.OpenEntry(parent, entry.name, false, kDeleteEntry, handle);
-    if (error == ERROR_SUCCESS)
-        error = files.Delete(handle.Get());
-    if (error != ERROR_SUCCESS && !(IsFolder(entry.attributes) && IsGone(error)))
-        failed.emplace(path, error);
-}
-
-void DeleteContents(const FileSystemApi& files, HANDLE folder, std::wstring& path, FailedDeletions& failed)
-{
-    ForEachEntry(files, folder, path, [&](const FolderEntry& entry) {
         if (!IsFolder(entry.attributes) || IsLink(entry.attributes))
         {
-            DeleteEntry(files, folder, entry, path, failed);
-            return;
+            visitor.Entry(folder.held.handle.Get(), entry);
+            continue;
         }
         HeldFolder held;
-        const DWORD error = OpenSubFolder(files, folder, entry, kDeleteFolder, held);
+        const DWORD error = OpenSubFolder(files, folder.held.handle.Get(), entry, access, held);
         if (error == ERROR_SUCCESS)
-            DeleteHeldFolder(files, held, path, failed);
-        else if (!IsGone(error))
-            failed.emplace(path, error);
-    });
-}
-
-// Deletes the held folder's contents (unless it is a link), then the folder through its handle.
-void DeleteHeldFolder(const FileSystemApi& files, HeldFolder& held, std::wstring& path, FailedDeletions& failed)
-{
-    if (held.IsFolderToEnter())
-    {
-        files.FolderHeld(path);
-        DeleteContents(files, held.handle.Get(), path, failed);
+            enter(std::move(held));
+        else
+            visitor.NotOpened(error);
     }
-    const DWORD error = held.refusedDeletion != ERROR_SUCCESS ? held.refusedDeletion : files.Delete(held.handle.Get());
-    if (error != ERROR_SUCCESS)
-        failed.emplace(path, error);
 }
 
-void CollectContents(const FileSystemApi& files, HANDLE folder, std::wstring& path, FoundFiles& found)
+// A file, or a link: opened as itself and deleted through its handle. A plain file (neither a folder
+// nor a link by its listing) goes in one request once the volume is known to refuse the POSIX
+// disposition.
+DWORD DeleteEntry(const FileSystemApi& files, HANDLE parent, const FolderEntry& entry, Disposition& disposition)
 {
-    ForEachEntry(files, folder, path, [&](const FolderEntry& entry) {
-        if (IsFolder(entry.attributes) && !IsLink(entry.attributes))
-        {
-            HeldFolder held;
-            if (OpenSubFolder(files, folder, entry, kListFolder, held) == ERROR_SUCCESS && held.IsFolderToEnter())
-            {
-                files.FolderHeld(path);
-                CollectContents(files, held.handle.Get(), path, found);
-            }
-        }
-        found.push_back(path);
-    });
+    if (disposition == Disposition::Plain && !IsFolder(entry.attributes) && !IsLink(entry.attributes))
+        return files.DeleteOnClose(parent, entry.name);
+    Common::UniqueHandle handle;
+    const DWORD error = files.OpenEntry(parent, entry.name, false, kDeleteEntry, handle);
+    return error == ERROR_SUCCESS ? files.Delete(handle.Get(), disposition) : error;
+}
+
+// Deletes every entry as the walk visits it, each folder after its contents, and records what is
+// still there after its deletion failed.
+class Deletion
+{
+public:
+    Deletion(const FileSystemApi& files, const std::wstring& path, FailedDeletions& failed)
+        : m_files(files), m_path(path), m_failed(failed)
+    {
+    }
+
+    void Entry(HANDLE parent, const FolderEntry& entry) { Record(DeleteEntry(m_files, parent, entry, m_disposition)); }
+
+    void NotOpened(DWORD error) { Record(error); }
+
+    // A folder whose listing failed is recorded with the listing's error: that is why it is not empty.
+    void Left(HeldFolder& held, DWORD listingError)
+    {
+        const DWORD error = held.refusedDeletion != ERROR_SUCCESS ? held.refusedDeletion
+                                                                  : m_files.Delete(held.handle.Get(), m_disposition);
+        Record(error != ERROR_SUCCESS && listingError != ERROR_SUCCESS ? listingError : error);
+    }
+
+private:
+    void Record(DWORD error)
+    {
+        if (error != ERROR_SUCCESS && !IsGone(error))
+            m_failed.emplace(m_path, error);
+    }
+
+    const FileSystemApi& m_files;
+    const std::wstring& m_path;
+    FailedDeletions& m_failed;
+    Disposition m_disposition = Disposition::Unknown;
+};
+
+// Lists every entry as the walk visits it, each folder after its contents.
+class Collection
+{
+public:
+    Collection(const std::wstring& path, FoundFiles& found) : m_path(path), m_found(found) {}
+
+    void Entry(HANDLE, const FolderEntry&) { m_found.push_back(m_path); }
+    void NotOpened(DWORD) { m_found.push_back(m_path); }
+    void Left(HeldFolder&, DWORD) { m_found.push_back(m_path); }
+
+private:
+    const std::wstring& m_path;
+    FoundFiles& m_found;
+};
+
+// Deletes the named files of the held folder unless it is a link; each is opened as itself.
+void DeleteNamedFiles(const FileSystemApi& files, const HeldFolder& held, const std::vector<std::wstring>& names,
+                      Disposition& disposition)
+{
+    if (!held.IsFolderToEnter())
+        return;
+    for (const std::wstring& name : names)
+    {
+        Common::UniqueHandle file;
+        if (files.OpenEntry(held.handle.Get(), name, false, kDeleteEntry, file) == ERROR_SUCCESS)
+            files.Delete(file.Get(), disposition);
+    }
 }
 
 }  // namespace
@@ -174,7 +240,8 @@ void DeleteFolderRecursive(const std::wstring& folder, FailedDeletions& failed, 
     if (!IsFolder(held.attributes) && !IsLink(held.attributes))
         return;
     std::wstring path = folder;
-    DeleteHeldFolder(files, held, path, failed);
+    Deletion deletion(files, path, failed);
+    WalkTree(files, std::move(held), kDeleteFolder, path, deletion);
 }
 
 void CollectFolderRecursive(const std::wstring& folder, FoundFiles& found, const FileSystemApi& files)
@@ -182,13 +249,14 @@ void CollectFolderRecursive(const std::wstring& folder, FoundFiles& found, const
     if (folder.empty())
         return;
     HeldFolder held;
-    if (OpenStartFolder(files, folder, kListFolder, held) == ERROR_SUCCESS && held.IsFolderToEnter())
+    if (OpenStartFolder(files, folder, kListFolder, held) != ERROR_SUCCESS)
     {
-        files.FolderHeld(folder);
-        std::wstring path = folder;
-        CollectContents(files, held.handle.Get(), path, found);
+        found.push_back(folder);
+        return;
     }
-    found.push_back(folder);
+    std::wstring path = folder;
+    Collection collection(path, found);
+    WalkTree(files, std::move(held), kListFolder, path, collection);
 }
 
 void DeleteFilesAndFolder(const std::wstring& folder, const std::vector<std::wstring>& names,
@@ -199,20 +267,22 @@ void DeleteFilesAndFolder(const std::wstring& folder, const std::vector<std::wst
     HeldFolder held;
     if (OpenStartFolder(files, folder, kDeleteFolder, held) != ERROR_SUCCESS)
         return;
-    if (held.IsFolderToEnter())
-    {
-        for (const std::wstring& name : names)
-        {
-            Common::UniqueHandle file;
-            if (files.OpenEntry(held.handle.Get(), name, false, kDeleteEntry, file) == ERROR_SUCCESS)
-                files.Delete(file.Get());
-        }
-    }
-    else if (!IsLink(held.attributes))
-    {
+    if (!held.IsFolderToEnter() && !IsLink(held.attributes))
         return;
-    }
-    files.Delete(held.handle.Get());
+    Disposition disposition = Disposition::Unknown;
+    DeleteNamedFiles(files, held, names, disposition);
+    files.Delete(held.handle.Get(), disposition);
+}
+
+void DeleteFilesInFolder(const std::wstring& folder, const std::vector<std::wstring>& names, const FileSystemApi& files)
+{
+    if (folder.empty())
+        return;
+    HeldFolder held;
+    if (OpenStartFolder(files, folder, kListFolder, held) != ERROR_SUCCESS)
+        return;
+    Disposition disposition = Disposition::Unknown;
+    DeleteNamedFiles(files, held, names, disposition);
 }
 
 bool FolderOrLinkExists(const std::wstring& folder, const FileSystemApi& files)

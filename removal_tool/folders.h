@@ -12,12 +12,15 @@ namespace RemovalTool {
 // folder or a link in its place meanwhile, and opens, lists and deletes every entry relative to its
 // parent's handle: what a walk deletes or lists is always inside the folder it was given. A link (a
 // reparse point by its listing, its handle or its path) is never entered: the link itself is listed or
-// removed, never what it points at. No attribute is changed before a deletion. Paths have no MAX_PATH
-// limit; the paths reported keep the plain form of the folder given.
+// removed, never what it points at. No attribute is changed before a deletion. The walks keep the folders
+// they are in on a stack of their own, not the thread's: their depth is bounded only by the file system.
+// Paths have no MAX_PATH limit; the paths reported keep the plain form of the folder given.
 
 // Deletes the folder (a path ending with a backslash) with everything in it; each file that cannot be
 // deleted, and each folder that is still there after its deletion failed, goes into failed with its
-// Windows error code. An empty path, and a path that names neither a folder nor a link, do nothing.
+// Windows error code: a folder whose listing failed with the listing's. An entry that is already gone,
+// or whose deletion is already pending, counts as deleted. An empty path, and a path that names neither
+// a folder nor a link, do nothing.
 void DeleteFolderRecursive(const std::wstring& folder, FailedDeletions& failed,
                            const FileSystemApi& files = SystemFileSystem());
 
@@ -31,6 +34,12 @@ void CollectFolderRecursive(const std::wstring& folder, FoundFiles& found,
 // else is left in it; a folder that is a link is removed as a link. Nothing is reported.
 void DeleteFilesAndFolder(const std::wstring& folder, const std::vector<std::wstring>& names,
                           const FileSystemApi& files = SystemFileSystem());
+
+// Deletes the named files of the folder (a path with or without a closing backslash), each as itself
+// also where it is a link, through the held folder; a folder that is a link is not entered. Nothing is
+// reported.
+void DeleteFilesInFolder(const std::wstring& folder, const std::vector<std::wstring>& names,
+                         const FileSystemApi& files = SystemFileSystem());
 
 // True when the path (with or without a closing backslash) names a folder or a link, the link whether
 // or not its target exists.

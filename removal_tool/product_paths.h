@@ -64,6 +64,9 @@ std::wstring GetAppDataCompanyFolder()
     return AppendFolderName(GetSpecialFolder(CSIDL_APPDATA), company);
 }
 
+// Where the statistics library lies in the product's common application data folder.
+const wchar_t kStatisticsDllInFolder[] = L"Installation\\Statistics.dll";
+
 // The statistics library in the product's common application data folder; empty when that folder is.
 template <ProductID N>
 std::wstring GetStatisticsDllPath()
@@ -71,7 +74,7 @@ std::wstring GetStatisticsDllPath()
     const std::wstring folder = GetCommonAppDataFolder<N>();
     if (folder.empty())
         return std::wstring();
-    return folder + L"Installation\\Statistics.dll";
+    return folder + kStatisticsDllInFolder;
 }
 
 // "Software\<ProductName>", under HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE.

@@ -6,8 +6,8 @@
 #include "common/win_ex.h"
 #include "common/win_handles.h"
 #include "common/windows_version.h"
+#include "removal_tool/administrators_file.h"
 #include "removal_tool/folders.h"
-#include "removal_tool/long_path.h"
 #include "removal_tool/msi_library.h"
 #include "removal_tool/processes.h"
 #include "removal_tool/product_paths.h"
@@ -24,11 +24,24 @@ void DeleteAppUserModelId(const std::wstring& name)
         ::RegDeleteValueW(key.Get(), L"AppUserModelID");
 }
 
-// A shortcut: the file itself, also where it is a link.
-void DeleteShortcut(const std::wstring& path, const FileSystemApi& files)
+// A shortcut of the folder: the file itself, also where it is a link, deleted through the held folder.
+void DeleteShortcut(const std::wstring& folder, const std::wstring& name, const FileSystemApi& files)
 {
-    if (EntryExists(path, files))
-        ::DeleteFileW(ExtendedPath(path).c_str());
+    DeleteFilesInFolder(folder, {name + L".lnk"}, files);
+}
+
+// Product folders under ProgramData let every user create files there, so the statistics library and
+// the folders above it must be an administrator's, and stay so until regsvr32, run elevated, has
+// loaded it: the library is held (AdministratorsFile) until regsvr32 has ended. Otherwise the step is
+// skipped; the registry steps remove the product's COM keys in any case.
+void UnregisterStatisticsLibrary(const std::wstring& productFolder, const FileSystemApi& files)
+{
+    const AdministratorsFile library(productFolder, kStatisticsDllInFolder, files);
+    const std::wstring regsvr32 = QuotedSystemProgram(L"regsvr32.exe");
+    if (!library.IsHeld() || regsvr32.empty())
+        return;
+    DWORD exitCode = 0;
+    RunProcessAndWait(regsvr32 + L" /u /s \"" + library.Path() + L"\"", exitCode);
 }
 
 }  // namespace
@@ -62,20 +75,14 @@ void ProductFinder<N>::Remove()
 
     DeleteKeyRecursive(HKEY_LOCAL_MACHINE, product.UninstallKey);
 
-    // The statistics library is unregistered by the system's own regsvr32, without waiting for it.
-    const std::wstring statistics = GetStatisticsDllPath<N>();
-    if (EntryExists(statistics, files))
-    {
-        const std::wstring regsvr32 = QuotedSystemProgram(L"regsvr32.exe");
-        if (!regsvr32.empty())
-            RunProcess(regsvr32 + L" /u /s \"" + statistics + L"\"");
-    }
+    // The statistics library is unregistered by the system's own regsvr32.
+    UnregisterStatisticsLibrary(GetCommonAppDataFolder<N>(), files);
 
     // Shortcut folders the shell cannot name are passed over: an empty base would make the path
     // relative to the current drive or folder.
     const std::wstring desktop = GetCommonDesktopFolder();
     if (!desktop.empty())
-        DeleteShortcut(desktop + L"\\" + name + L".lnk", files);
+        DeleteShortcut(desktop, name, files);
 
     {
         const Common::WindowsVersion version;
@@ -89,7 +96,7 @@ void ProductFinder<N>::Remove()
 
     const std::wstring quickLaunch = GetQuickLaunchFolder();
     if (!quickLaunch.empty())
-        DeleteShortcut(quickLaunch + name + L".lnk", files);
+        DeleteShortcut(quickLaunch, name, files);
 
     // The product's Start-menu folder: its two shortcuts, then the folder when nothing else is left in
     // it. A folder that is a link is removed as a link; nothing in its target is touched.

@@ -2,7 +2,9 @@
 
 #include "common/win_handles.h"
 #include "removal_tool/long_path.h"
+#include "removal_tool/tests/posix_refusing_file_system.h"
 #include "removal_tool/tests/system_test_data.h"
+#include "removal_tool/tests/temp_folder_test.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace RemovalTool;
 using namespace RemovalToolTests;
@@ -22,41 +26,8 @@ bool IsReparsePoint(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-void WriteFile(const std::wstring& path)
+class FoldersTest : public TempFolderTest
 {
-    const Common::UniqueHandle file(
-        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_NE(INVALID_HANDLE_VALUE, file.Get());
-    DWORD written = 0;
-    ::WriteFile(file.Get(), "data", 4, &written, nullptr);
-}
-
-// A folder of its own for each test, below the temporary folder.
-class FoldersTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        wchar_t temp[MAX_PATH] = {};
-        ASSERT_GT(::GetTempPathW(MAX_PATH, temp), 0u);
-        m_root = std::wstring(temp) + L"VelkFolderTest\\";
-        FailedDeletions ignored;
-        if (PathExists(m_root))
-            DeleteFolderRecursive(m_root, ignored);
-        ASSERT_TRUE(::CreateDirectoryW(m_root.c_str(), nullptr));
-    }
-
-    std::wstring Make(const std::wstring& relative)
-    {
-        const std::wstring path = m_root + relative;
-        if (path.back() == L'\\')
-            EXPECT_TRUE(::CreateDirectoryW(path.c_str(), nullptr));
-        else
-            WriteFile(path);
-        return path;
-    }
-
-    std::wstring m_root;
 };
 
 TEST_F(FoldersTest, ListsEachFolderAfterItsContents)
@@ -131,38 +102,51 @@ TEST_F(FoldersTest, DeletesATreeCompletely)
     EXPECT_FALSE(PathExists(f));
 }
 
+// The same failures on the machine's file system and on one without the POSIX disposition, where plain
+// files go in one request each.
 TEST_F(FoldersTest, RecordsUndeletableFilesAndEveryFolderAboveThem)
 {
-    const std::wstring f = Make(L"F\\");
-    const std::wstring readOnlyFolder = Make(L"F\\ReadOnly\\");
-    const std::wstring readOnly = Make(L"F\\ReadOnly\\locked.txt");
-    const std::wstring openFolder = Make(L"F\\Open\\");
-    const std::wstring open = Make(L"F\\Open\\held.txt");
-    const std::wstring deletable = Make(L"F\\Open\\free.txt");
-    // A process's current folder is held without sharing deletion: its contents go, the folder stays.
-    const std::wstring currentFolder = Make(L"F\\Current\\");
-    const std::wstring inCurrent = Make(L"F\\Current\\inside.txt");
-    ASSERT_TRUE(::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
-    Common::UniqueHandle held(::CreateFileW(open.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_NE(INVALID_HANDLE_VALUE, held.Get());
-    wchar_t previous[MAX_PATH] = {};
-    ASSERT_NE(0u, ::GetCurrentDirectoryW(MAX_PATH, previous));
-    ASSERT_TRUE(::SetCurrentDirectoryW(currentFolder.c_str()));
+    const PosixRefusingFileSystem withoutPosix;
+    for (const FileSystemApi* files : {&SystemFileSystem(), static_cast<const FileSystemApi*>(&withoutPosix)})
+    {
+        SCOPED_TRACE(files == &withoutPosix ? "without the POSIX disposition" : "the machine's file system");
+        const std::wstring f = Make(L"F\\");
+        const std::wstring readOnlyFolder = Make(L"F\\ReadOnly\\");
+        const std::wstring readOnly = Make(L"F\\ReadOnly\\locked.txt");
+        const std::wstring openFolder = Make(L"F\\Open\\");
+        const std::wstring open = Make(L"F\\Open\\held.txt");
+        const std::wstring deletable = Make(L"F\\Open\\free.txt");
+        // A process's current folder is held without sharing deletion: its contents go, the folder stays.
+        const std::wstring currentFolder = Make(L"F\\Current\\");
+        const std::wstring inCurrent = Make(L"F\\Current\\inside.txt");
+        ASSERT_TRUE(::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+        Common::UniqueHandle held(::CreateFileW(open.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_NE(INVALID_HANDLE_VALUE, held.Get());
+        wchar_t previous[MAX_PATH] = {};
+        ASSERT_NE(0u, ::GetCurrentDirectoryW(MAX_PATH, previous));
+        ASSERT_TRUE(::SetCurrentDirectoryW(currentFolder.c_str()));
 
-    FailedDeletions failed;
-    DeleteFolderRecursive(f, failed);
-    held.Close();
-    ::SetCurrentDirectoryW(previous);
+        FailedDeletions failed;
+        DeleteFolderRecursive(f, failed, *files);
+        held.Close();
+        ::SetCurrentDirectoryW(previous);
 
-    const FailedDeletions expected = {
-        {readOnly, ERROR_ACCESS_DENIED},   {readOnlyFolder, ERROR_DIR_NOT_EMPTY},    {open, ERROR_SHARING_VIOLATION},
-        {openFolder, ERROR_DIR_NOT_EMPTY}, {currentFolder, ERROR_SHARING_VIOLATION}, {f, ERROR_DIR_NOT_EMPTY},
-    };
-    EXPECT_EQ(expected, failed);
-    EXPECT_FALSE(PathExists(deletable));
-    EXPECT_FALSE(PathExists(inCurrent));
-    EXPECT_TRUE(PathExists(readOnly));
-    ::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+        const FailedDeletions expected = {
+            {readOnly, ERROR_ACCESS_DENIED},          {readOnlyFolder, ERROR_DIR_NOT_EMPTY},
+            {open, ERROR_SHARING_VIOLATION},          {openFolder, ERROR_DIR_NOT_EMPTY},
+            {currentFolder, ERROR_SHARING_VIOLATION}, {f, ERROR_DIR_NOT_EMPTY},
+        };
+        EXPECT_EQ(expected, failed);
+        EXPECT_FALSE(PathExists(deletable));
+        EXPECT_FALSE(PathExists(inCurrent));
+        EXPECT_TRUE(PathExists(readOnly));
+        ::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+        FailedDeletions cleanup;
+        DeleteFolderRecursive(f, cleanup);
+        ASSERT_TRUE(cleanup.empty());
+    }
+    // "inside.txt", listed first, told the walk that the POSIX disposition is refused.
+    EXPECT_EQ((std::vector<std::wstring>{L"free.txt", L"held.txt", L"locked.txt"}), withoutPosix.deletedOnClose);
 }
 
 // Someone who can write into the product's folders, acting while the walk holds one of them: before the
@@ -206,11 +190,11 @@ public:
             Act();
     }
 
-    DWORD Delete(HANDLE entry) const override
+    DWORD Delete(HANDLE entry, Disposition& disposition) const override
     {
         if (m_moment == WhenEmptied && entry == m_held)
             Act();
-        return FileSystemApi::Delete(entry);
+        return FileSystemApi::Delete(entry, disposition);
     }
 
     mutable int acted = 0;
@@ -271,6 +255,65 @@ TEST_F(FoldersTest, AHeldFolderCanNeitherBeMovedNorReplaced)
         ASSERT_TRUE(::DeleteFileW(keep.c_str()));
         ASSERT_TRUE(::RemoveDirectoryW(outside.c_str()));
     }
+}
+
+// On Windows a sub-folder can be swapped for a junction between its listing and its open: the listing
+// says folder, the handle (opened as the link itself) says reparse point. Wine makes no junctions; this
+// file system's handles to the named sub-folders say so instead.
+class HandlesSayLink : public FileSystemApi
+{
+public:
+    explicit HandlesSayLink(std::vector<std::wstring> names) : m_names(std::move(names)) {}
+
+    DWORD OpenEntry(HANDLE parent, const std::wstring& name, bool folder, ACCESS_MASK access,
+                    Common::UniqueHandle& entry) const override
+    {
+        const DWORD error = FileSystemApi::OpenEntry(parent, name, folder, access, entry);
+        if (error == ERROR_SUCCESS && std::count(m_names.begin(), m_names.end(), name))
+            m_links.push_back(entry.Get());
+        return error;
+    }
+
+    DWORD ReadAttributes(HANDLE entry, DWORD& attributes) const override
+    {
+        const DWORD error = FileSystemApi::ReadAttributes(entry, attributes);
+        if (std::count(m_links.begin(), m_links.end(), entry))
+            attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+        return error;
+    }
+
+    void FolderHeld(const std::wstring& folder) const override { entered.push_back(folder); }
+
+    mutable std::vector<std::wstring> entered;
+
+private:
+    std::vector<std::wstring> m_names;
+    mutable std::vector<HANDLE> m_links;
+};
+
+// Such a sub-folder is never entered: listed as one entry, removed as a link, which a folder that still
+// holds something resists (ERROR_DIR_NOT_EMPTY), and nothing in it is touched.
+TEST_F(FoldersTest, ASubFolderWhoseHandleSaysLinkIsNotEntered)
+{
+    const std::wstring f = Make(L"F\\");
+    const std::wstring a = Make(L"F\\A.txt");
+    const std::wstring full = Make(L"F\\Full\\");
+    const std::wstring keep = Make(L"F\\Full\\keep.txt");
+    const std::wstring empty = Make(L"F\\Empty\\");
+    const HandlesSayLink files({L"Full", L"Empty"});
+
+    FoundFiles found;
+    CollectFolderRecursive(f, found, files);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ((FoundFiles{f, a, empty, full}), found);
+
+    FailedDeletions failed;
+    DeleteFolderRecursive(f, failed, files);
+    EXPECT_EQ((FailedDeletions{{full, ERROR_DIR_NOT_EMPTY}, {f, ERROR_DIR_NOT_EMPTY}}), failed);
+    EXPECT_TRUE(PathExists(keep));
+    EXPECT_FALSE(PathExists(a));
+    EXPECT_FALSE(PathExists(empty));
+    EXPECT_EQ((std::vector<std::wstring>{f, f}), files.entered) << "entered only the folder given, once a walk";
 }
 
 // The test data holds folders with symbolic links to the folder "precious" beside them, made on the

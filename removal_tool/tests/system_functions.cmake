@@ -67,6 +67,9 @@ add_dependencies(removal_system_testdata removal_test_helper)
 
 velk_add_test(NAME removal_registry_test SOURCES tests/registry_test.cpp LIBS velk_removal FRESH_PREFIX)
 velk_add_test(NAME removal_folders_test SOURCES tests/folders_test.cpp LIBS velk_removal FRESH_PREFIX)
+velk_add_test(NAME removal_deep_tree_test SOURCES tests/deep_tree_test.cpp LIBS velk_removal FRESH_PREFIX)
+velk_add_test(NAME removal_deletion_failures_test SOURCES tests/deletion_failures_test.cpp LIBS velk_removal
+              FRESH_PREFIX)
 velk_add_test(NAME removal_processes_test SOURCES tests/processes_test.cpp LIBS velk_removal FRESH_PREFIX)
 velk_add_test(NAME removal_windows_installer_test SOURCES tests/windows_installer_test.cpp LIBS velk_removal
               FRESH_PREFIX TIMEOUT 600 COST 75)
