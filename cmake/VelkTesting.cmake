@@ -1,6 +1,7 @@
 # Tests are GoogleTest programs run under Wine through scripts/wine-run.sh (the cross-compiling emulator).
 #
-#   velk_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [FRESH_PREFIX] [GUI] [TIMEOUT s] [COST c])
+#   velk_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [FRESH_PREFIX] [GUI] [HEAP_CHECKS] [TIMEOUT s]
+#                 [COST c])
 #
 # FRESH_PREFIX: the test changes the machine (files, registry, installs); it runs in its own copy of the
 #               run's template Wine prefix, thrown away afterwards.
@@ -9,13 +10,15 @@
 #               keyboard focus from another's (a drop-down list then closes, a key goes astray): they hold
 #               the lock "shared_wine_desktop" and so run one at a time. A FRESH_PREFIX test has a desktop
 #               of its own.
+# HEAP_CHECKS:  the program runs with Wine's heap checks (WINEDEBUG -all,warn+heap): every freed block is
+#               filled with 0xfeeefeee, so that what is read from freed memory is never the value it had.
 # COST:         the test's usual run time in seconds, so that CTest starts the longest tests first even
 #               without the timings of an earlier run (a fresh build folder, CI).
 enable_testing()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh)
 
 function(velk_add_test)
-  cmake_parse_arguments(T "FRESH_PREFIX;GUI" "NAME;TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "FRESH_PREFIX;GUI;HEAP_CHECKS" "NAME;TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main velk_deps)
   # Console test programs: gtest_main supplies main().
@@ -30,6 +33,9 @@ function(velk_add_test)
     endif()
     if(T_GUI)
       list(APPEND labels gui)
+    endif()
+    if(T_HEAP_CHECKS)
+      list(APPEND env "VELK_WINEDEBUG=-all,warn+heap")
     endif()
     if(NOT T_TIMEOUT)
       set(T_TIMEOUT 300)

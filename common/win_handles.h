@@ -11,6 +11,7 @@
 //   MappedView     views from MapViewOfFile: UnmapViewOfFile
 //   MemoryFont     fonts from AddFontMemResourceEx: RemoveFontMemResourceEx
 //   GdiObject<H>   GDI objects (HFONT, HBITMAP, HBRUSH, HPEN, HRGN): DeleteObject
+//   WindowsHook    hooks from SetWindowsHookExW: UnhookWindowsHookEx
 // The rest own a state more than a handle: MemoryDc, WindowDc, SelectGuard and PaintGuard for device
 // contexts, ComPtr for a COM reference and ComScope for COM on the calling thread.
 #pragma once
@@ -135,6 +136,14 @@ struct GdiObjectTraits
     static bool Close(GdiHandle object) { return ::DeleteObject(object) != FALSE; }
 };
 
+struct WindowsHookTraits
+{
+    typedef HHOOK Handle;
+    static HHOOK Empty() { return nullptr; }
+    static bool IsValid(HHOOK hook) { return hook != nullptr; }
+    static bool Close(HHOOK hook) { return ::UnhookWindowsHookEx(hook) != FALSE; }
+};
+
 struct MemoryDcTraits
 {
     typedef HDC Handle;
@@ -148,6 +157,7 @@ typedef UniqueResource<FindHandleTraits> FindHandle;
 typedef UniqueResource<LibraryTraits> LoadedLibrary;
 typedef UniqueResource<MappedViewTraits> MappedView;
 typedef UniqueResource<MemoryFontTraits> MemoryFont;
+typedef UniqueResource<WindowsHookTraits> WindowsHook;
 template <class GdiHandle>
 using GdiObject = UniqueResource<GdiObjectTraits<GdiHandle>>;
 

@@ -114,7 +114,14 @@ LRESULT HtmlCompositeView::OnDestroyControl(EngineDestroyControlRecord* record)
         if ((*removed)->GetHwnd() != record->control)
             continue;
         boost::shared_ptr<IView> child = *removed;
-        m_children.erase(boost::weak_ptr<IView>(child));
+        // A child added again since its removal has a new widget, which its entry names now: the old
+        // widget's window going leaves that entry alone.
+        Children::iterator entry = m_children.find(boost::weak_ptr<IView>(child));
+        if (entry != m_children.end() &&
+            MatchesSelector(htmlayout::dom::element(record->element), entry->second.c_str()))
+        {
+            m_children.erase(entry);
+        }
         m_removed.erase(removed);
         // The last reference goes here: the child view destroys its window before the engine would.
         return 0;

@@ -1,6 +1,6 @@
 // An HTML view whose page embeds child views: each child's window becomes a child window of this one and
 // the engine places it where the child's "widget" element stands. A removed child is kept until the
-// engine reports its control destroyed.
+// engine reports its control destroyed; added again before that, it keeps its new widget.
 #pragma once
 
 #include <list>

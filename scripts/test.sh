@@ -30,6 +30,10 @@ velk_start_xvfb
 echo "Sandbox: $VELK_SCRATCH (display $DISPLAY)"
 start=$(date +%s)
 velk_make_prefix "$VELK_TEMPLATE_PREFIX"
+# A test program that crashes fails at once with its backtrace. Saved to the prefix's files (the server
+# ends) before any test copies them.
+velk_no_crash_dialog "$VELK_TEMPLATE_PREFIX" && "$VELK_WINESERVER" -w ||
+  { echo "cannot turn the crash dialog off" >&2; exit 1; }
 # Test data built with the tests (MSI packages, helper programs) is part of the template.
 if [ -d "$build_dir/testdata" ]; then
   cp -a "$build_dir/testdata" "$VELK_TEMPLATE_PREFIX/drive_c/velk-tests/data"

@@ -40,6 +40,13 @@ velk_make_prefix() {   # $1: prefix
   mkdir -p "$prefix/drive_c/velk-tests"
 }
 
+# Turns Wine's crash dialog off in a prefix (exported already): a program that crashes ends at once, with
+# the exception and a backtrace on its standard error, instead of waiting for a click on the dialog.
+velk_no_crash_dialog() {   # $1: prefix
+  (cd "$1/drive_c" && "$VELK_WINE64" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+     </dev/null >/dev/null 2>&1)
+}
+
 # Copies a prefix cheaply: the big Windows folder as hard links (Wine writes new files there, never in
 # place), everything else (registry, users, program folders) as real copies.
 velk_copy_prefix() {   # $1: template, $2: new prefix

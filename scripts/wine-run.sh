@@ -4,7 +4,8 @@
 #
 # The program is copied into C:\velk-tests of the prefix and started from there. A test marked
 # FRESH_PREFIX (VELK_FRESH_PREFIX=1) gets its own copy of the template prefix, with its own wineserver,
-# thrown away afterwards.
+# thrown away afterwards. VELK_WINEDEBUG (a test's environment: HEAP_CHECKS in
+# cmake/VelkTesting.cmake) sets Wine's debug channels for the program, none by default.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
@@ -24,6 +25,7 @@ if [ "${VELK_FRESH_PREFIX:-0}" = 1 ]; then
   prefix="$fresh"
 fi
 velk_wine_exports "$prefix"
+export WINEDEBUG="${VELK_WINEDEBUG:--all}"
 
 dir="$prefix/drive_c/velk-tests"
 mkdir -p "$dir"
@@ -43,6 +45,13 @@ follower=$!
 wait "$program"
 rc=$?
 wait "$follower"
+# A crash fails the test whatever exit code the process left: with its heap broken, it can end with 0.
+# (The sandbox's prefix has the crash dialog off: Wine's line for the exception and the backtrace are
+# in the output above.)
+if grep -q '^wine: Unhandled ' "$output"; then
+  echo "wine-run.sh: $name crashed (exit code $rc): the test fails"
+  [ "$rc" = 0 ] && rc=1
+fi
 rm -f "$output"
 
 if [ -n "$fresh" ]; then

@@ -1,8 +1,51 @@
 #include "app/tests/page_probe.h"
 
+#include <functional>
+
+#include "common/win_handles.h"
+
 namespace PageProbe {
 
 namespace {
+
+UINT ProbeMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"PageProbe::Probe");
+    return message;
+}
+
+// Runs the probe a window's thread was sent, before the window's own procedure sees the message.
+LRESULT CALLBACK RunSentProbe(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == ProbeMessage() && sent->wParam == GetCurrentProcessId())
+        (*reinterpret_cast<const std::function<void()>*>(sent->lParam))();
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The engine's functions for a window run on the window's own thread (its page has no lock): a probe of
+// a window of another thread, such as a pop-up that a worker shows, runs there, through a hook of that
+// thread's sent messages, while this thread waits. False when it could not run.
+bool OnWindowThread(HWND window, const std::function<void()>& probe)
+{
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    if (thread == 0)
+        return false;
+    if (thread == GetCurrentThreadId())
+    {
+        probe();
+        return true;
+    }
+    bool ran = false;
+    const std::function<void()> marked = [&] {
+        probe();
+        ran = true;
+    };
+    const Common::WindowsHook hook(SetWindowsHookExW(WH_CALLWNDPROC, &RunSentProbe, nullptr, thread));
+    if (hook)
+        SendMessageW(window, ProbeMessage(), GetCurrentProcessId(), reinterpret_cast<LPARAM>(&marked));
+    return ran;
+}
 
 BOOL CALLBACK Collect(HELEMENT element, LPVOID tag)
 {
@@ -44,59 +87,74 @@ std::wstring Text(HELEMENT element)
 
 std::wstring Text(HWND window, const char* selector)
 {
-    Elements found(window, selector);
-    return found.Count() ? Text(found[0]) : std::wstring();
+    std::wstring text;
+    OnWindowThread(window, [&] {
+        Elements found(window, selector);
+        if (found.Count())
+            text = Text(found[0]);
+    });
+    return text;
 }
 
 std::vector<std::wstring> ChildTexts(HWND window, const char* selector)
 {
     std::vector<std::wstring> texts;
-    Elements found(window, selector);
-    if (!found.Count())
-        return texts;
-    UINT count = 0;
-    EngineGetChildrenCount(found[0], &count);
-    for (UINT i = 0; i < count; ++i)
-    {
-        HELEMENT child = nullptr;
-        if (EngineGetNthChild(found[0], i, &child) == 0 && child)
+    OnWindowThread(window, [&] {
+        Elements found(window, selector);
+        if (!found.Count())
+            return;
+        UINT count = 0;
+        EngineGetChildrenCount(found[0], &count);
+        for (UINT i = 0; i < count; ++i)
         {
-            texts.push_back(Text(child));
-            EngineElementRelease(child);
+            HELEMENT child = nullptr;
+            if (EngineGetNthChild(found[0], i, &child) == 0 && child)
+            {
+                texts.push_back(Text(child));
+                EngineElementRelease(child);
+            }
         }
-    }
+    });
     return texts;
 }
 
 bool IsDisabled(HWND window, const char* selector)
 {
-    Elements found(window, selector);
     UINT state = 0;
-    if (found.Count())
-        EngineGetElementState(found[0], &state);
+    OnWindowThread(window, [&] {
+        Elements found(window, selector);
+        if (found.Count())
+            EngineGetElementState(found[0], &state);
+    });
     return (state & ENGINE_STATE_DISABLED) != 0;
 }
 
 bool SetControlInteger(HWND window, const char* selector, int value)
 {
-    Elements found(window, selector);
-    if (!found.Count())
-        return false;
-    EngineValue number;
-    EngineValueInit(&number);
-    EngineValueIntDataSet(&number, value, ENGINE_VALUE_INT, 0);
-    const bool set = EngineSetValue(found[0], &number) == 0;
-    EngineValueClear(&number);
+    bool set = false;
+    OnWindowThread(window, [&] {
+        Elements found(window, selector);
+        if (!found.Count())
+            return;
+        EngineValue number;
+        EngineValueInit(&number);
+        EngineValueIntDataSet(&number, value, ENGINE_VALUE_INT, 0);
+        set = EngineSetValue(found[0], &number) == 0;
+        EngineValueClear(&number);
+    });
     return set;
 }
 
 POINT Centre(HWND window, const char* selector)
 {
-    Elements found(window, selector);
-    RECT box = {};
-    if (!found.Count() || EngineGetElementLocation(found[0], &box) != 0)
-        return POINT{-1, -1};
-    return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    POINT centre{-1, -1};
+    OnWindowThread(window, [&] {
+        Elements found(window, selector);
+        RECT box = {};
+        if (found.Count() && EngineGetElementLocation(found[0], &box) == 0)
+            centre = POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    });
+    return centre;
 }
 
 void Click(HWND window, POINT point)

@@ -1,4 +1,5 @@
-// Reads a live page and drives it with mouse input, for the tests that run the real main window.
+// Reads a live page and drives it with mouse input, for the tests that run the real main window. The
+// functions that take a window read its page on the window's own thread, whichever thread calls them.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +12,7 @@
 namespace PageProbe {
 
 // The elements that match the selector in the window's page (each handle carries one reference that
-// the returned Elements releases).
+// the returned Elements releases). Made and used on the window's thread.
 class Elements
 {
 public:

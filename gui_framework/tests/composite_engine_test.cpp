@@ -207,6 +207,35 @@ TEST_F(CompositeEngineTest, RemoveViewKeepsTheChildUntilTheEngineReportsItsWindo
     EXPECT_EQ(composite->GetHwnd(), GetParent(blue->GetHwnd()));
 }
 
+TEST_F(CompositeEngineTest, AChildRemovedAndAddedAgainBeforeTheNextUpdateKeepsItsNewWidget)
+{
+    Embedded embedded = EmbedTwo();
+    auto composite = embedded.composite;
+    auto red = embedded.red;
+    NoticeRecorder recorder(*composite);
+    // No update of the page between the two: the old widget's window is reported destroyed after the new
+    // widget is in the page.
+    composite->RemoveView(red);
+    composite->AddView(1, red);
+    composite->ShowView(red);
+
+    ASSERT_TRUE(PumpUntil([&] { return !recorder.Of(ENGINE_CREATE_CONTROL).empty(); }, kShowTimeoutMs))
+        << "the engine never asked for the new widget's window";
+    const auto destroyed = recorder.Of(ENGINE_DESTROY_CONTROL);
+    ASSERT_EQ(1u, destroyed.size());
+    EXPECT_EQ(red->GetHwnd(), destroyed[0].control);
+    const auto asked = recorder.Of(ENGINE_CREATE_CONTROL);
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ(red->GetHwnd(), asked[0].control);
+
+    ASSERT_TRUE(PumpUntil([&] { return Shown(red->GetHwnd()); }, kShowTimeoutMs));
+    const RECT box = InParent(red->GetHwnd());
+    EXPECT_EQ(50, box.left);
+    EXPECT_EQ(60, box.top);
+    EXPECT_EQ(2, red->shows);
+    EXPECT_EQ(1, red->hides);
+}
+
 TEST_F(CompositeEngineTest, WindowAndGdiObjectCountsComeBackAfterTheCompositeGoes)
 {
     // One full round first: what the engine keeps for the process (fonts, measuring caches) is made then.

@@ -75,8 +75,7 @@ e2e_make_prefix() {
   # One server for the whole prefix: every later start in it is quick.
   "$VELK_WINESERVER" -p
   # A crash ends the program with a backtrace in its log instead of waiting on a crash dialog.
-  (cd "$E2E_PREFIX/drive_c" && "$VELK_WINE64" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-     </dev/null >/dev/null 2>&1) || e2e_abort "cannot turn the crash dialog off"
+  velk_no_crash_dialog "$E2E_PREFIX" || e2e_abort "cannot turn the crash dialog off"
   e2e_log "prefix $E2E_PREFIX, display $DISPLAY"
 }
 

@@ -14,6 +14,7 @@ static_assert(unsigned(kResourceImage) == unsigned(ENGINE_RESOURCE_IMAGE) &&
 namespace {
 
 std::mutex g_windowsLock;
+// Read and written under g_windowsLock: its callers hold it.
 std::map<HWND, std::shared_ptr<WindowState>>& Windows()
 {
     static auto* windows = new std::map<HWND, std::shared_ptr<WindowState>>;  // never destroyed: used at exit

@@ -5,6 +5,12 @@
 // FindWindowState(hwnd) gives the state of a window (null when none); RemoveWindowState(hwnd) drops it
 // (the window half does on WM_NCDESTROY). SendEvent() calls the attached element-event procedure when its
 // group mask includes the group.
+//
+// Threads: the states are found, made and dropped on any thread (the map of them is locked, and whoever
+// finds a state holds it). A state's fields (the callbacks, the document and its flags) are read and
+// written, without a lock, only on the window's own thread: the thread whose messages the window
+// procedure handles, where the host calls the Engine... functions for the window and its elements (for
+// a made-up handle, the one thread that uses it). The window half alone is locked (m_halfLock).
 #pragma once
 
 #include "html_engine/engine.h"
@@ -24,6 +30,7 @@ public:
     virtual void PageChanged() = 0;
 };
 
+// Fields and functions on the window's thread only, but Half, KeepHalf and TakeHalf (see above).
 struct WindowState : DocumentHost
 {
     explicit WindowState(HWND window) : hwnd(window) {}

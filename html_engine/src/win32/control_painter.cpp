@@ -52,7 +52,7 @@ void PaintDropDown(Document& document, Node* select, GdiCanvas& canvas, GdiPlatf
                            caption.bottom - box.paddingBottom};
         const int y = content.top + std::max(0, int(content.bottom - content.top) - metrics.Height()) / 2;
         canvas.PushClip(content);
-        canvas.Text(content.left, y, text, platform.Font(style->font), ToColorRef(style->color));
+        canvas.Text(content.left, y, text, platform.Font(style->font)->Handle(), ToColorRef(style->color));
         canvas.PopClip();
     }
 

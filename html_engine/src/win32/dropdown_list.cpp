@@ -58,7 +58,7 @@ DropDownList::DropDownList(PageWindow& owner, Node* select) : m_owner(owner), m_
 
     const ComputedStyle* optionStyle = m_options.front()->Style();
     const ComputedStyle& rowStyle = optionStyle ? *optionStyle : *style;
-    const FontMetrics metrics = ProcessGdiPlatform().Metrics(rowStyle.font);
+    const FontMetrics metrics = ProcessGdiPlatform()->Metrics(rowStyle.font);
     m_rowHeight =
         rowStyle.LineHeightPx(metrics.Height()) + rowStyle.padding.top.Resolve(0) + rowStyle.padding.bottom.Resolve(0);
     m_rowHeight = std::max(m_rowHeight, 8);
@@ -259,6 +259,7 @@ void DropDownList::Paint()
     if (document)
         document->UpdateStyles();
     {
+        const std::shared_ptr<GdiPlatform> platform = ProcessGdiPlatform();
         GdiCanvas canvas(dc);
         const ComputedStyle* selectStyle = m_select->Style();
         COLORREF border = RGB(0x99, 0x99, 0x99);
@@ -280,10 +281,10 @@ void DropDownList::Paint()
                 continue;
             if (style->backgroundColor.Visible())
                 canvas.FillRect(row, ToColorRef(style->backgroundColor));
-            const FontMetrics metrics = ProcessGdiPlatform().Metrics(style->font);
+            const FontMetrics metrics = platform->Metrics(style->font);
             const int textY = y + std::max(0, m_rowHeight - metrics.Height()) / 2;
             canvas.Text(row.left + style->padding.left.Resolve(0), textY, OptionText(m_options[i].Get()),
-                        ProcessGdiPlatform().Font(style->font), ToColorRef(style->color));
+                        platform->Font(style->font)->Handle(), ToColorRef(style->color));
         }
         canvas.PopClip();
     }

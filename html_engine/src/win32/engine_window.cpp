@@ -17,6 +17,7 @@ using namespace html_engine::win32;
 namespace {
 
 std::mutex g_startLock;
+// Read and written under g_startLock: its caller, EngineStart, holds it.
 std::map<HINSTANCE, bool>& StartedInstances()
 {
     // Never destroyed: the view holder stops the engine from its own exit-time destructor, which runs

@@ -7,6 +7,24 @@
 namespace html_engine {
 namespace win32 {
 
+GdiFont::GdiFont(HFONT font, bool owned) : m_owned(owned ? font : nullptr), m_handle(font) {}
+
+const AdvanceWidths* GdiFont::FindWidths(unsigned block) const
+{
+    std::lock_guard<std::mutex> guard(m_widthsLock);
+    auto found = m_widths.find(block);
+    return found == m_widths.end() ? nullptr : found->second.get();
+}
+
+const AdvanceWidths& GdiFont::KeepWidths(unsigned block, std::unique_ptr<AdvanceWidths> widths) const
+{
+    std::lock_guard<std::mutex> guard(m_widthsLock);
+    std::unique_ptr<AdvanceWidths>& slot = m_widths[block];
+    if (!slot)
+        slot = std::move(widths);
+    return *slot;
+}
+
 FontRegistry& FontRegistry::Instance()
 {
     // Never destroyed, like the started instances: stopping the engine at process exit still reaches it.
@@ -37,12 +55,12 @@ std::wstring FontRegistry::LoadMemoryFont(const uint8_t* data, size_t size)
     return m_loaded.back().family;
 }
 
-HFONT FontRegistry::Font(const FontKey& key)
+std::shared_ptr<const GdiFont> FontRegistry::Font(const FontKey& key)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     auto found = m_fonts.find(key);
     if (found != m_fonts.end())
-        return found->second.Get();
+        return found->second;
     LOGFONTW lf{};
     lf.lfHeight = -(key.pixelSize > 0 ? key.pixelSize : 14);  // character height in pixels
     lf.lfWeight = key.weight;
@@ -53,16 +71,22 @@ HFONT FontRegistry::Font(const FontKey& key)
     lstrcpynW(lf.lfFaceName, key.face.c_str(), LF_FACESIZE);
     HFONT font = CreateFontIndirectW(&lf);
     if (!font)
-        return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    m_fonts.emplace(key, Common::GdiObject<HFONT>(font));
-    return font;
+        return std::make_shared<const GdiFont>(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), false);
+    auto made = std::make_shared<const GdiFont>(font, true);
+    m_fonts.emplace(key, made);
+    return made;
 }
 
 void FontRegistry::Clear()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_fonts.clear();
-    m_loaded.clear();
+    // Let go of outside the lock, the fonts before the memory fonts they may be made from.
+    std::vector<LoadedFont> loaded;
+    std::map<FontKey, std::shared_ptr<const GdiFont>> fonts;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        fonts.swap(m_fonts);
+        loaded.swap(m_loaded);
+    }
 }
 
 }  // namespace win32

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <tuple>
@@ -30,6 +31,39 @@ struct FontKey
     }
 };
 
+// Advance widths of one block of 256 characters of one font.
+struct AdvanceWidths
+{
+    int widths[256];
+};
+
+// A GDI font of the registry with the advance widths measured with it. It is shared: the registry holds
+// it until Clear, and whoever measures or draws with it holds it meanwhile, so that a stop of the engine
+// on another thread never deletes a font that a device context has selected. The widths go with the
+// font: a font made later that GDI gives the same handle value never finds them.
+class GdiFont
+{
+public:
+    // Owns and deletes `font`, unless it is a stock object (`owned` false).
+    GdiFont(HFONT font, bool owned);
+    GdiFont(const GdiFont&) = delete;
+    GdiFont& operator=(const GdiFont&) = delete;
+
+    HFONT Handle() const { return m_handle; }
+
+    // The widths of the block (character code >> 8) measured so far; null before they are kept.
+    const AdvanceWidths* FindWidths(unsigned block) const;
+    // Keeps the widths measured for the block and answers the kept ones (another thread's, when it kept
+    // them first).
+    const AdvanceWidths& KeepWidths(unsigned block, std::unique_ptr<AdvanceWidths> widths) const;
+
+private:
+    Common::GdiObject<HFONT> m_owned;
+    HFONT m_handle;
+    mutable std::mutex m_widthsLock;
+    mutable std::map<unsigned, std::unique_ptr<AdvanceWidths>> m_widths;
+};
+
 class FontRegistry
 {
 public:
@@ -40,9 +74,10 @@ public:
     std::wstring LoadMemoryFont(const uint8_t* data, size_t size);
 
     // A GDI font for the key, made once and kept until Clear; never null (falls back to the stock font).
-    HFONT Font(const FontKey& key);
+    std::shared_ptr<const GdiFont> Font(const FontKey& key);
 
-    // Removes every loaded memory font and deletes every GDI font (engine stop).
+    // Removes every loaded memory font and lets go of every GDI font (engine stop): each is deleted when
+    // its last holder lets go of it.
     void Clear();
 
     FontRegistry(const FontRegistry&) = delete;
@@ -60,7 +95,7 @@ private:
 
     std::mutex m_lock;
     std::vector<LoadedFont> m_loaded;
-    std::map<FontKey, Common::GdiObject<HFONT>> m_fonts;
+    std::map<FontKey, std::shared_ptr<const GdiFont>> m_fonts;
 };
 
 }  // namespace win32

@@ -33,7 +33,7 @@ public:
         const RECT& clip = m_canvas.Clip();
         if (y >= clip.bottom || y + 2 * font.size <= clip.top || x >= clip.right)
             return;
-        m_canvas.Text(x, y, std::wstring(text, length), m_platform.Font(font), ToColorRef(color));
+        m_canvas.Text(x, y, std::wstring(text, length), m_platform.Font(font)->Handle(), ToColorRef(color));
     }
 
     void DrawImage(const Image& image, const Rect& source, const Rect& destination) override

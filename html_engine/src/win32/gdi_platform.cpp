@@ -10,7 +10,8 @@ namespace html_engine {
 namespace win32 {
 namespace {
 
-// A memory DC of the calling thread for measuring, with the font last selected kept selected.
+// A memory DC for measuring, with the font last selected kept selected. It holds that font: the font is
+// not deleted while selected here, and no font made later with the same handle value is taken for it.
 class MeasuringDc
 {
 public:
@@ -22,11 +23,11 @@ public:
         if (m_original)
             SelectObject(m_dc.Get(), m_original);
     }
-    HDC With(HFONT font)
+    HDC With(const std::shared_ptr<const GdiFont>& font)
     {
         if (font != m_selected)
         {
-            HGDIOBJ old = SelectObject(m_dc.Get(), font);
+            HGDIOBJ old = SelectObject(m_dc.Get(), font->Handle());
             if (!m_original)
                 m_original = old;
             m_selected = font;
@@ -37,13 +38,74 @@ public:
 private:
     Common::MemoryDc m_dc;
     HGDIOBJ m_original = nullptr;
-    HFONT m_selected = nullptr;
+    std::shared_ptr<const GdiFont> m_selected;
 };
 
-MeasuringDc& ThreadDc()
+// Each thread that measures keeps its DC in a fiber-local slot, whose callback deletes it when the thread
+// ends (and for the last thread, when the process ends), while the DC's memory is still valid. Not in a
+// thread_local object: this toolchain emulates thread_local, and when a thread ends it frees the thread's
+// storage before the destructors of its objects run, which would then read the DC's handle from freed
+// memory, leak the DC and write into a freed heap block.
+void WINAPI DeleteMeasuringDc(void* dc)
 {
-    thread_local MeasuringDc dc;
-    return dc;
+    delete static_cast<MeasuringDc*>(dc);
+}
+
+DWORD MeasuringDcSlot()
+{
+    static const DWORD slot = FlsAlloc(&DeleteMeasuringDc);
+    return slot;
+}
+
+// The calling thread's measuring DC, made on its first use; one for this measurement alone when the
+// process has no fiber-local slot left.
+class ThreadMeasuringDc
+{
+public:
+    ThreadMeasuringDc()
+    {
+        const DWORD slot = MeasuringDcSlot();
+        if (slot != FLS_OUT_OF_INDEXES)
+        {
+            m_dc = static_cast<MeasuringDc*>(FlsGetValue(slot));
+            if (m_dc)
+                return;
+            auto made = std::make_unique<MeasuringDc>();
+            if (FlsSetValue(slot, made.get()))
+            {
+                m_dc = made.release();
+                return;
+            }
+        }
+        m_own = std::make_unique<MeasuringDc>();
+        m_dc = m_own.get();
+    }
+    HDC With(const std::shared_ptr<const GdiFont>& font) { return m_dc->With(font); }
+
+private:
+    MeasuringDc* m_dc = nullptr;
+    std::unique_ptr<MeasuringDc> m_own;
+};
+
+// The advance widths of the block of characters (code >> 8) in the font, measured on first use.
+const AdvanceWidths& WidthsOf(const std::shared_ptr<const GdiFont>& font, unsigned block)
+{
+    if (const AdvanceWidths* known = font->FindWidths(block))
+        return *known;
+    auto measured = std::make_unique<AdvanceWidths>();
+    ThreadMeasuringDc measuring;
+    const HDC dc = measuring.With(font);
+    if (!GetCharWidth32W(dc, block << 8, (block << 8) + 255, measured->widths))
+    {
+        for (int i = 0; i < 256; ++i)
+        {
+            const wchar_t one = wchar_t((block << 8) + unsigned(i));
+            SIZE size{};
+            GetTextExtentPoint32W(dc, &one, 1, &size);
+            measured->widths[i] = size.cx;
+        }
+    }
+    return font->KeepWidths(block, std::move(measured));
 }
 
 int CALLBACK FoundFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
@@ -84,7 +146,7 @@ std::wstring GdiPlatform::FaceFor(const FontSpec& font)
     return font.families.empty() ? std::wstring(L"Tahoma") : font.families.front();
 }
 
-HFONT GdiPlatform::Font(const FontSpec& font)
+std::shared_ptr<const GdiFont> GdiPlatform::Font(const FontSpec& font)
 {
     FontKey key;
     key.face = FaceFor(font);
@@ -98,7 +160,7 @@ FontMetrics GdiPlatform::Metrics(const FontSpec& font)
 {
     TEXTMETRICW tm{};
     FontMetrics metrics;
-    if (GetTextMetricsW(ThreadDc().With(Font(font)), &tm))
+    if (GetTextMetricsW(ThreadMeasuringDc().With(Font(font)), &tm))
     {
         metrics.ascent = tm.tmAscent;
         metrics.descent = tm.tmDescent;
@@ -111,45 +173,22 @@ FontMetrics GdiPlatform::Metrics(const FontSpec& font)
     return metrics;
 }
 
-const GdiPlatform::WidthBlock& GdiPlatform::Widths(HFONT font, wchar_t c)
-{
-    const unsigned block = unsigned(c) >> 8;
-    std::lock_guard<std::mutex> guard(m_widthsLock);
-    std::unique_ptr<WidthBlock>& slot = m_widths[std::make_pair(font, block)];
-    if (!slot)
-    {
-        slot = std::make_unique<WidthBlock>();
-        HDC dc = ThreadDc().With(font);
-        if (!GetCharWidth32W(dc, block << 8, (block << 8) + 255, slot->widths))
-        {
-            for (int i = 0; i < 256; ++i)
-            {
-                const wchar_t one = wchar_t((block << 8) + unsigned(i));
-                SIZE size{};
-                GetTextExtentPoint32W(dc, &one, 1, &size);
-                slot->widths[i] = size.cx;
-            }
-        }
-    }
-    return *slot;
-}
-
 // The sum of the characters' advance widths: what GDI measures and draws (no kerning), without a GDI
 // call per piece of text, which matters for pages with many thousand lines.
 int GdiPlatform::TextWidth(const FontSpec& font, const wchar_t* text, size_t length)
 {
     if (!text || length == 0)
         return 0;
-    HFONT gdiFont = Font(font);
+    const std::shared_ptr<const GdiFont> gdiFont = Font(font);
     int width = 0;
-    const WidthBlock* block = nullptr;
+    const AdvanceWidths* block = nullptr;
     unsigned current = ~0u;
     for (size_t i = 0; i < length; ++i)
     {
         const unsigned high = unsigned(text[i]) >> 8;
         if (high != current)
         {
-            block = &Widths(gdiFont, text[i]);
+            block = &WidthsOf(gdiFont, high);
             current = high;
         }
         width += block->widths[unsigned(text[i]) & 0xFF];
@@ -174,11 +213,13 @@ std::shared_ptr<Image> GdiPlatform::DecodeImage(const uint8_t* data, size_t size
     return std::make_shared<GdiImage>(std::move(decoded));
 }
 
-GdiPlatform& ProcessGdiPlatform()
+std::shared_ptr<GdiPlatform> ProcessGdiPlatform()
 {
-    static GdiPlatform fallback;
-    auto platform = std::dynamic_pointer_cast<GdiPlatform>(DefaultPlatform());
-    return platform ? *platform : fallback;
+    if (auto platform = std::dynamic_pointer_cast<GdiPlatform>(DefaultPlatform()))
+        return platform;
+    // Never destroyed, like the font registry: the engine is still used from exit-time destructors.
+    static const auto* fallback = new std::shared_ptr<GdiPlatform>(std::make_shared<GdiPlatform>());
+    return *fallback;
 }
 
 }  // namespace win32

@@ -1,9 +1,11 @@
 // The engine's platform on Windows: GDI text metrics with the page fonts, and PNG images through WIC.
-// One instance serves every window on every thread: the font map is locked, measuring uses a device
-// context of the calling thread.
+// One instance serves every window on every thread: the font maps are locked, the fonts and their
+// measured widths are the font registry's (font_registry.h), and measuring uses a device context of the
+// calling thread.
 #pragma once
 
 #include "html_engine/src/platform/platform.h"
+#include "html_engine/src/win32/font_registry.h"
 #include "html_engine/src/win32/png_image.h"
 
 #include <windows.h>
@@ -39,29 +41,23 @@ public:
     std::shared_ptr<Image> DecodeImage(const uint8_t* data, size_t size) override;
 
     // The GDI font for a font description: the first family that is a page font or an installed
-    // font, else the first family by name (GDI substitutes).
-    HFONT Font(const FontSpec& font);
+    // font, else the first family by name (GDI substitutes). Hold it for as long as its handle is used.
+    std::shared_ptr<const GdiFont> Font(const FontSpec& font);
 
 private:
-    // Advance widths of one block of 256 characters of one font.
-    struct WidthBlock
-    {
-        int widths[256];
-    };
-    const WidthBlock& Widths(HFONT font, wchar_t c);
     std::wstring FaceFor(const FontSpec& font);
+    // Writes m_installed: the caller holds m_lock.
     bool Installed(const std::wstring& family);
 
-    std::mutex m_lock;
+    std::mutex m_lock;                                 // guards the two maps
     std::map<std::wstring, std::wstring> m_pageFonts;  // lower-case CSS family -> GDI face
     std::map<std::wstring, bool> m_installed;          // lower-case family -> known to GDI
-    std::mutex m_widthsLock;
-    std::map<std::pair<HFONT, unsigned>, std::unique_ptr<WidthBlock>> m_widths;  // (font, char >> 8)
 };
 
 // The GDI platform the engine started with (api/default_platform.h); one of this module's own when the
-// engine was not started, so that a page can be painted all the same.
-GdiPlatform& ProcessGdiPlatform();
+// engine was not started, so that a page can be painted all the same. Held by the caller for as long as
+// it uses it: a stop of the engine on another thread lets go of the started one.
+std::shared_ptr<GdiPlatform> ProcessGdiPlatform();
 
 }  // namespace win32
 }  // namespace html_engine

@@ -199,8 +199,9 @@ void PageWindow::PaintInto(HDC dc, const RECT& area)
     if (document)
     {
         document->EnsureLayout();
+        const std::shared_ptr<GdiPlatform> platform = ProcessGdiPlatform();
         {
-            std::unique_ptr<Painter> painter = MakeGdiPainter(dc, ProcessGdiPlatform());
+            std::unique_ptr<Painter> painter = MakeGdiPainter(dc, *platform);
             const Rect dirty{int(area.left), int(area.top), int(area.right - area.left), int(area.bottom - area.top)};
             painter->PushClip(dirty);
             document->Paint(*painter, dirty);
@@ -209,7 +210,7 @@ void PageWindow::PaintInto(HDC dc, const RECT& area)
         ScrollBarLook look;
         look.pressedThumbOf = m_thumbDrag.Get();
         look.hoveredThumbOf = m_thumbHover.Get();
-        PaintControls(*document, m_controls, canvas, ProcessGdiPlatform(), look);
+        PaintControls(*document, m_controls, canvas, *platform, look);
     }
     canvas.PopClip();
 }

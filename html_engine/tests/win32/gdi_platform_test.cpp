@@ -58,7 +58,7 @@ TEST(PageFonts, CssFamilyMapsToTheLoadedFaceAndMeasuresLikeGdi)
 
     const Common::MemoryDc memory;
     const HDC dc = memory.Get();
-    const Common::SelectGuard select(dc, platform.Font(font));
+    const Common::SelectGuard select(dc, platform.Font(font)->Handle());
     wchar_t face[LF_FACESIZE] = {};
     GetTextFaceW(dc, LF_FACESIZE, face);
     EXPECT_STREQ(L"Open Sans Light", face);
@@ -105,6 +105,69 @@ TEST(EngineStartStop, IdempotentAndRestartable)
         EXPECT_TRUE(EngineStop(instance));
         EXPECT_FALSE(GetClassInfoExW(instance, L"HtmlEngine::DropDownList", &info));
     }
+}
+
+// Makes the next GDI object this thread creates take the handle value of `deleted`, the object deleted
+// last. Wine gives the slot of the object deleted last to the next one made, with a count in the
+// handle's upper bits that comes round after some 250 objects: fonts are made and deleted until the one
+// made just before `deleted` in that round comes again. False when the values do not come round so.
+bool MakeTheNextObjectReuse(HGDIOBJ deleted)
+{
+    LOGFONTW lf{};
+    lf.lfHeight = -10;
+    lstrcpyW(lf.lfFaceName, L"Tahoma");
+    const auto makeAndDelete = [&lf] {
+        const HFONT made = CreateFontIndirectW(&lf);
+        DeleteObject(made);
+        return HGDIOBJ(made);
+    };
+    HGDIOBJ previous = nullptr, before = nullptr;
+    for (int i = 0; i < 4096 && !before; ++i)
+    {
+        const HGDIOBJ made = makeAndDelete();
+        if (made == deleted && previous)
+            before = previous;
+        previous = made;
+    }
+    for (int i = 0; before && i < 4096; ++i)
+    {
+        if (makeAndDelete() == before)
+            return true;
+    }
+    return false;
+}
+
+TEST(EngineStartStop, AFontMadeAfterARestartWithTheHandleOfAnOldOneIsMeasuredAsItself)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    GdiPlatform platform;  // held across the stop, as by a page loaded before it
+    FontSpec small;
+    small.families = {L"Tahoma"};
+    small.size = 10;
+    FontSpec other = small, large = small;
+    other.size = 20;
+    large.size = 30;
+    const std::wstring text = L"MMMMMMMMMM";
+
+    ASSERT_TRUE(EngineStart(instance, TRUE));
+    const HFONT smallHandle = platform.Font(small)->Handle();
+    const int smallWidth = platform.TextWidth(small, text.c_str(), text.size());
+    ASSERT_TRUE(EngineStop(instance));  // the last instance: the registry lets go of its fonts
+    ASSERT_TRUE(EngineStart(instance, TRUE));
+    // Measuring with another font, this thread's measuring DC lets go of the small one: it is deleted.
+    platform.TextWidth(other, text.c_str(), text.size());
+    ASSERT_EQ(0u, GetObjectType(smallHandle)) << "the small font was not deleted";
+    ASSERT_TRUE(MakeTheNextObjectReuse(smallHandle));
+    const std::shared_ptr<const GdiFont> largeFont = platform.Font(large);
+    ASSERT_EQ(smallHandle, largeFont->Handle()) << "the large font did not get the small one's handle value";
+
+    const Common::MemoryDc memory;
+    const Common::SelectGuard select(memory.Get(), largeFont->Handle());
+    SIZE size{};
+    GetTextExtentPoint32W(memory.Get(), text.c_str(), int(text.size()), &size);
+    EXPECT_GT(size.cx, smallWidth);
+    EXPECT_EQ(size.cx, platform.TextWidth(large, text.c_str(), text.size()));
+    EXPECT_TRUE(EngineStop(instance));
 }
 
 }  // namespace
