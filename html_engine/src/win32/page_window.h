@@ -42,10 +42,13 @@ public:
     // The page changed: the window is repainted and an update is posted.
     void PageChanged() override;
 
+    // What its parts reach through it. A handler of the host may replace the page or destroy the window
+    // during any event sent: a part takes the document anew after one ran.
     HWND Hwnd() const { return m_hwnd; }
     bool Destroyed() const { return m_destroyed; }
     // The window's document; null when it has none or is being destroyed.
     Document* Doc() const;
+    // Repaints the node's border box (and a pixel around it).
     void InvalidateNode(Node* node);
     // Scrolls a container: it is repainted and the windows of elements move along.
     void ScrollTo(Node* container, int offset);
