@@ -57,8 +57,10 @@ TEST(PageReload, MouseEnterHandlerThatLoadsAnotherPage)
         int loads = 0;
         page.onEvent = [&](HELEMENT, UINT group, void* parameters) -> BOOL {
             if (group == ENGINE_HANDLE_MOUSE && *static_cast<UINT*>(parameters) == ENGINE_MOUSE_ENTER && loads++ == 0)
+            {
                 EXPECT_TRUE(EngineLoadHtml(page.Hwnd(), reinterpret_cast<const BYTE*>(kNextPage.data()),
                                            UINT(kNextPage.size()), L""));
+            }
             return FALSE;
         };
         PostMessageW(page.Hwnd(), c.message, c.keys, MAKELPARAM(line.x, line.y));
