@@ -21,23 +21,12 @@ const DecodedImage* ImageOf(Document& document, const std::wstring& url)
     return image ? &image->Decoded() : nullptr;
 }
 
-void PaintDropDown(Document& document, Node* select, GdiCanvas& canvas, GdiPlatform& platform)
+// The caption of a drop-down select: the text of its current option, on the focus background while it has
+// the focus.
+void PaintCaption(Node* select, const RECT& caption, GdiCanvas& canvas, GdiPlatform& platform)
 {
     const ComputedStyle* style = select->Style();
     const Box& box = BoxOf(select);
-    if (!style || !box.laidOut || style->IsHidden())
-        return;
-    const Rect border = document.ClientRect(select);
-    const RECT padding{border.x + box.borderLeft, border.y + box.borderTop, border.x + border.w - box.borderRight,
-                       border.y + border.h - box.borderBottom};
-    if (!canvas.Visible(padding))
-        return;
-    const bool hover = (select->State() & ENGINE_STATE_HOVER) != 0 && !IsDisabled(select);
-    const int buttonWidth =
-        std::min(int(padding.right - padding.left), StylePixels(select, "dropdown-button-width", 16));
-    const RECT button{padding.right - buttonWidth, padding.top, padding.right, padding.bottom};
-    const RECT caption{padding.left, padding.top, button.left, padding.bottom};
-
     Color fill;
     if ((select->State() & ENGINE_STATE_FOCUS) && StyleColor(select, "dropdown-caption-focus-background", fill))
         canvas.FillRect(caption, ToColorRef(fill));
@@ -55,7 +44,26 @@ void PaintDropDown(Document& document, Node* select, GdiCanvas& canvas, GdiPlatf
         canvas.Text(content.left, y, text, platform.Font(style->font)->Handle(), ToColorRef(style->color));
         canvas.PopClip();
     }
+}
 
+// Where the arrow image goes in the button, from its top left: `dropdown-button-image-position` ("Xpx Ypx"),
+// or centred.
+POINT ArrowOffset(const Node* select, const DecodedImage& arrow, const RECT& button)
+{
+    const int width = button.right - button.left, height = button.bottom - button.top;
+    int x = (width - arrow.Width()) / 2, y = (height - arrow.Height()) / 2;
+    const std::string position = StyleText(select, "dropdown-button-image-position");
+    if (!position.empty() && std::sscanf(position.c_str(), "%dpx %dpx", &x, &y) < 1)
+        x = (width - arrow.Width()) / 2;
+    return POINT{x, y};
+}
+
+// The button of a drop-down select: its arrow image, with the hover background and image while the pointer
+// is over the enabled select.
+void PaintButton(Document& document, Node* select, const RECT& button, GdiCanvas& canvas)
+{
+    const bool hover = (select->State() & ENGINE_STATE_HOVER) != 0 && !IsDisabled(select);
+    Color fill;
     if (hover && StyleColor(select, "dropdown-button-hover-background", fill))
         canvas.FillRect(button, ToColorRef(fill));
     const DecodedImage* arrow = nullptr;
@@ -63,18 +71,32 @@ void PaintDropDown(Document& document, Node* select, GdiCanvas& canvas, GdiPlatf
         arrow = ImageOf(document, StyleUrl(select, "dropdown-button-hover-image"));
     if (!arrow)
         arrow = ImageOf(document, StyleUrl(select, "dropdown-button-image"));
-    if (arrow)
-    {
-        ImagePlacement place;
-        place.repeat = ImageRepeat::None;
-        const std::string position = StyleText(select, "dropdown-button-image-position");
-        int x = (buttonWidth - arrow->Width()) / 2, y = (int(button.bottom - button.top) - arrow->Height()) / 2;
-        if (!position.empty() && std::sscanf(position.c_str(), "%dpx %dpx", &x, &y) < 1)
-            x = (buttonWidth - arrow->Width()) / 2;
-        place.offsetX = x;
-        place.offsetY = y;
-        canvas.Image(*arrow, button, place);
-    }
+    if (!arrow)
+        return;
+    ImagePlacement place;
+    place.repeat = ImageRepeat::None;
+    const POINT offset = ArrowOffset(select, *arrow, button);
+    place.offsetX = offset.x;
+    place.offsetY = offset.y;
+    canvas.Image(*arrow, button, place);
+}
+
+void PaintDropDown(Document& document, Node* select, GdiCanvas& canvas, GdiPlatform& platform)
+{
+    const ComputedStyle* style = select->Style();
+    const Box& box = BoxOf(select);
+    if (!style || !box.laidOut || style->IsHidden())
+        return;
+    const Rect border = document.ClientRect(select);
+    const RECT padding{border.x + box.borderLeft, border.y + box.borderTop, border.x + border.w - box.borderRight,
+                       border.y + border.h - box.borderBottom};
+    if (!canvas.Visible(padding))
+        return;
+    const int buttonWidth =
+        std::min(int(padding.right - padding.left), StylePixels(select, "dropdown-button-width", 16));
+    const RECT button{padding.right - buttonWidth, padding.top, padding.right, padding.bottom};
+    PaintCaption(select, RECT{padding.left, padding.top, button.left, padding.bottom}, canvas, platform);
+    PaintButton(document, select, button, canvas);
 }
 
 void PaintScrollBar(Document& document, Node* container, GdiCanvas& canvas, const ScrollBarLook& look)

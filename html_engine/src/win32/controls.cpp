@@ -49,41 +49,47 @@ bool IsHostBehavior(const std::string& name)
 
 bool IsDisabled(const Node* node)
 {
-    for (const Node* n = node; n; n = n->Parent())
+    for (const Node* element = node; element; element = element->Parent())
     {
-        if (n->State() & ENGINE_STATE_DISABLED)
+        if (element->State() & ENGINE_STATE_DISABLED)
             return true;
     }
     return false;
 }
 
+void ChangeState(Node* node, unsigned set, unsigned clear)
+{
+    if (node)
+        SetStateAndRestyle(node, (node->State() | set) & ~clear);
+}
+
 Node* ButtonOf(Node* node)
 {
-    for (Node* n = node; n; n = n->Parent())
+    for (Node* element = node; element; element = element->Parent())
     {
-        if (IsButtonElement(n))
-            return n;
+        if (IsButtonElement(element))
+            return element;
     }
     return nullptr;
 }
 
 Node* DropDownOf(Node* node)
 {
-    for (Node* n = node; n; n = n->Parent())
+    for (Node* element = node; element; element = element->Parent())
     {
-        if (IsDropDownSelect(n))
-            return n;
+        if (IsDropDownSelect(element))
+            return element;
     }
     return nullptr;
 }
 
 Node* ScrollContainerOf(Node* node)
 {
-    for (Node* n = node; n; n = n->Parent())
+    for (Node* element = node; element; element = element->Parent())
     {
-        const Box& box = BoxOf(n);
-        if (n->IsElement() && box.laidOut && box.scrolls && box.contentHeight > box.paddingBox().h)
-            return n;
+        const Box& box = BoxOf(element);
+        if (element->IsElement() && box.laidOut && box.scrolls && box.contentHeight > box.paddingBox().h)
+            return element;
     }
     return nullptr;
 }

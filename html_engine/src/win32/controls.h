@@ -18,7 +18,9 @@ namespace win32 {
 bool IsEngineBehavior(const std::string& name);
 bool IsHostBehavior(const std::string& name);
 
-bool IsDisabled(const Node* node);    // disabled itself or through an ancestor
+bool IsDisabled(const Node* node);  // disabled itself or through an ancestor
+// Sets and clears state bits of an element (hover, active, focus), restyling it as they change.
+void ChangeState(Node* node, unsigned set, unsigned clear);
 Node* ButtonOf(Node* node);           // the button the node is or is inside; null when none
 Node* DropDownOf(Node* node);         // the drop-down select the node is or is inside
 Node* ScrollContainerOf(Node* node);  // nearest scroll container whose content overflows

@@ -3,13 +3,13 @@
 #include "common/win_handles.h"
 
 #include "html_engine/engine.h"
+#include "html_engine/src/api/window_state.h"
 #include "html_engine/src/css/style.h"
 #include "html_engine/src/win32/controls.h"
+#include "html_engine/src/win32/dropdown_select.h"
 #include "html_engine/src/win32/gdi_canvas.h"
 #include "html_engine/src/win32/gdi_painter.h"
-#include "html_engine/src/win32/page_window.h"
-
-#include <windowsx.h>
+#include "html_engine/src/win32/window_messages.h"
 
 #include <algorithm>
 
@@ -45,7 +45,7 @@ void UnregisterDropDownListClass(HINSTANCE instance)
     UnregisterClassW(kDropDownListClass, instance);
 }
 
-DropDownList::DropDownList(PageWindow& owner, Node* select) : m_owner(owner), m_select(select)
+DropDownList::DropDownList(DropDownSelect& owner, Node* select) : m_owner(owner), m_select(select)
 {
     for (Node* option : Options(select))
         m_options.emplace_back(option);
@@ -151,14 +151,14 @@ void DropDownList::Highlight(int index)
 
 void DropDownList::Choose(int index)
 {
-    PageWindow& owner = m_owner;
+    DropDownSelect& owner = m_owner;
     NodeRef select = m_select;
-    owner.ChooseOption(select.Get(), index);  // destroys this list first
+    owner.Choose(select.Get(), index);  // destroys this list first
 }
 
 void DropDownList::Dismiss()
 {
-    m_owner.ListClosed();  // destroys this list
+    m_owner.Close();  // destroys this list
 }
 
 bool DropDownList::OnKey(UINT key)
@@ -202,40 +202,19 @@ LRESULT DropDownList::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
-    case WM_MOUSEMOVE: {
-        const int row = RowAt(GET_Y_LPARAM(lParam));
-        RECT client;
-        GetClientRect(m_popup, &client);
-        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (row >= 0 && PtInRect(&client, at))
-            Highlight(row);
+    case WM_MOUSEMOVE:
+        OnMouseMove(PointOf(lParam));
         return 0;
-    }
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: {
-        RECT client;
-        GetClientRect(m_popup, &client);
-        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (!PtInRect(&client, at))
-            Dismiss();
+    case WM_RBUTTONDOWN:
+        OnButtonDown(PointOf(lParam));
         return 0;
-    }
-    case WM_LBUTTONUP: {
-        RECT client;
-        GetClientRect(m_popup, &client);
-        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        const int row = RowAt(at.y);
-        if (PtInRect(&client, at) && row >= 0)
-            Choose(row);
+    case WM_LBUTTONUP:
+        OnButtonUp(PointOf(lParam));
         return 0;
-    }
-    case WM_MOUSEWHEEL: {
-        const int content = m_rowHeight * int(m_options.size());
-        const int delta = -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * m_rowHeight;
-        m_top = std::max(0, std::min(content - m_visibleHeight, m_top + delta));
-        InvalidateRect(m_popup, nullptr, FALSE);
+    case WM_MOUSEWHEEL:
+        OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
         return 0;
-    }
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != m_popup)
             Dismiss();
@@ -243,6 +222,42 @@ LRESULT DropDownList::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProcW(m_popup, message, wParam, lParam);
     }
+}
+
+bool DropDownList::InClient(POINT at) const
+{
+    RECT client;
+    GetClientRect(m_popup, &client);
+    return Inside(client, at);
+}
+
+void DropDownList::OnMouseMove(POINT at)
+{
+    const int row = RowAt(at.y);
+    if (row >= 0 && InClient(at))
+        Highlight(row);
+}
+
+void DropDownList::OnButtonDown(POINT at)
+{
+    // A press outside the list (it holds the capture) closes it.
+    if (!InClient(at))
+        Dismiss();
+}
+
+void DropDownList::OnButtonUp(POINT at)
+{
+    const int row = RowAt(at.y);
+    if (InClient(at) && row >= 0)
+        Choose(row);
+}
+
+void DropDownList::OnWheel(int delta)
+{
+    const int content = m_rowHeight * int(m_options.size());
+    const int step = -delta / WHEEL_DELTA * m_rowHeight;
+    m_top = std::max(0, std::min(content - m_visibleHeight, m_top + step));
+    InvalidateRect(m_popup, nullptr, FALSE);
 }
 
 void DropDownList::Paint()

@@ -1,6 +1,7 @@
 // The open list of a drop-down select: a pop-up window of the engine's own class below the select,
 // showing its options; the pointer highlights, a click or Enter chooses, Escape or a click elsewhere
-// closes. It holds the mouse capture while open; the page window forwards the keys to it.
+// closes. It holds the mouse capture while open; its select's behaviour (DropDownSelect) forwards the keys
+// to it.
 #pragma once
 
 #include "html_engine/src/dom/node_ref.h"
@@ -13,7 +14,7 @@
 namespace html_engine {
 namespace win32 {
 
-class PageWindow;
+class DropDownSelect;
 
 // Registers the pop-up's window class for a module instance (idempotent).
 bool RegisterDropDownListClass(HINSTANCE instance);
@@ -22,7 +23,7 @@ void UnregisterDropDownListClass(HINSTANCE instance);
 class DropDownList
 {
 public:
-    DropDownList(PageWindow& owner, Node* select);
+    DropDownList(DropDownSelect& owner, Node* select);
     ~DropDownList();
     DropDownList(const DropDownList&) = delete;
     DropDownList& operator=(const DropDownList&) = delete;
@@ -37,13 +38,18 @@ public:
 
 private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnMouseMove(POINT at);
+    void OnButtonDown(POINT at);
+    void OnButtonUp(POINT at);
+    void OnWheel(int delta);
     void Paint();
+    bool InClient(POINT at) const;
     int RowAt(int y) const;
     void Highlight(int index);
     void Choose(int index);  // hands over to the owner, which destroys this list
     void Dismiss();          // the same without a choice
 
-    PageWindow& m_owner;
+    DropDownSelect& m_owner;
     NodeRef m_select;
     std::vector<NodeRef> m_options;
     HWND m_popup = nullptr;

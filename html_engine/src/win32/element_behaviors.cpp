@@ -42,19 +42,24 @@ void ElementBehaviors::Update(WindowState& state)
         Detach(node);
         if (change.styledBefore)
         {
-            EngineBehaviorChangedRecord record{};
-            record.header.hwndFrom = m_page;
-            record.header.code = ENGINE_BEHAVIOR_CHANGED;
-            record.element = reinterpret_cast<HELEMENT>(node);
-            record.oldName = change.from.c_str();
-            record.newName = now.c_str();
-            state.Notify(&record.header);
+            ReportChanged(state, node, change.from, now);
             if (state.document.get() != document || OwnerDocument(node) != document)
                 continue;
         }
         if (IsHostBehavior(now) && !IsAttached(node))
             Attach(state, node, now);
     }
+}
+
+void ElementBehaviors::ReportChanged(WindowState& state, Node* node, const std::string& from, const std::string& to)
+{
+    EngineBehaviorChangedRecord record{};
+    record.header.hwndFrom = m_page;
+    record.header.code = ENGINE_BEHAVIOR_CHANGED;
+    record.element = reinterpret_cast<HELEMENT>(node);
+    record.oldName = from.c_str();
+    record.newName = to.c_str();
+    state.Notify(&record.header);
 }
 
 void ElementBehaviors::Attach(WindowState& state, Node* node, const std::string& name)
@@ -105,8 +110,8 @@ BOOL ElementBehaviors::Dispatch(Node* target, UINT group, void* parameters)
     if (m_handlers.empty() || !target)
         return FALSE;
     std::vector<NodeRef> chain;  // held: a handler may take elements out of the page
-    for (Node* n = target; n; n = n->Parent())
-        chain.emplace_back(n);
+    for (Node* element = target; element; element = element->Parent())
+        chain.emplace_back(element);
     for (const NodeRef& element : chain)
     {
         auto found = std::find_if(m_handlers.begin(), m_handlers.end(), [&element](const Handler& handler) {

@@ -49,6 +49,7 @@ private:
     bool IsAttached(const Node* node) const;
     void Detach(const Node* node);
     void Attach(WindowState& state, Node* node, const std::string& name);
+    void ReportChanged(WindowState& state, Node* node, const std::string& from, const std::string& to);
     static void SendInitialization(const Handler& handler, UINT command);
 
     HWND m_page;

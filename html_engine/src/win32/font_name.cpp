@@ -1,13 +1,17 @@
 #include "html_engine/src/win32/font_name.h"
 
+#include <optional>
+#include <utility>
+
 namespace html_engine {
 namespace win32 {
 namespace {
 
-class Reader
+// Reads big-endian numbers of a font file, at offsets it checks first with Has().
+class FontBytes
 {
 public:
-    Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    FontBytes(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
     bool Has(size_t offset, size_t count) const { return offset <= m_size && count <= m_size - offset; }
     uint16_t U16(size_t offset) const { return uint16_t(m_data[offset] << 8 | m_data[offset + 1]); }
     uint32_t U32(size_t offset) const { return uint32_t(U16(offset)) << 16 | U16(offset + 2); }
@@ -17,52 +21,68 @@ private:
     size_t m_size;
 };
 
+const uint32_t kNameTag = 0x6E616D65;  // 'name'
+const uint16_t kFamilyName = 1;
+const uint16_t kWindowsPlatform = 3;
+const uint16_t kEnglishUs = 0x0409;
+
+// The offset of the font's naming table (0 when it has none).
+size_t NameTableOf(const FontBytes& font)
+{
+    if (!font.Has(0, 12))
+        return 0;
+    const uint16_t tables = font.U16(4);
+    for (uint16_t index = 0; index < tables; ++index)
+    {
+        const size_t entry = 12 + size_t(index) * 16;
+        if (!font.Has(entry, 16))
+            return 0;
+        if (font.U32(entry) == kNameTag)
+            return font.U32(entry + 8);
+    }
+    return 0;
+}
+
+// The family name of one name record, when the record holds one in UTF-16 for Windows.
+std::optional<std::wstring> FamilyNameOf(const FontBytes& font, size_t record, size_t strings)
+{
+    const uint16_t platform = font.U16(record), encoding = font.U16(record + 2), nameId = font.U16(record + 6);
+    const uint16_t length = font.U16(record + 8), offset = font.U16(record + 10);
+    if (nameId != kFamilyName || platform != kWindowsPlatform || (encoding != 1 && encoding != 0))
+        return std::nullopt;
+    if (!font.Has(strings + offset, length))
+        return std::nullopt;
+    std::wstring name;
+    for (size_t at = 0; at + 1 < length; at += 2)
+        name += wchar_t(font.U16(strings + offset + at));
+    return name;
+}
+
 }  // namespace
 
 std::wstring FontFamilyName(const uint8_t* data, size_t size)
 {
     if (!data)
         return {};
-    Reader r(data, size);
-    if (!r.Has(0, 12))
+    const FontBytes font(data, size);
+    const size_t nameTable = NameTableOf(font);
+    if (nameTable == 0 || !font.Has(nameTable, 6))
         return {};
-    const uint16_t tables = r.U16(4);
-    size_t nameTable = 0;
-    for (uint16_t i = 0; i < tables; ++i)
+    const uint16_t count = font.U16(nameTable + 2);
+    const size_t strings = nameTable + font.U16(nameTable + 4);
+    std::wstring fallback;  // the first family name in another language than US English
+    for (uint16_t index = 0; index < count; ++index)
     {
-        const size_t entry = 12 + size_t(i) * 16;
-        if (!r.Has(entry, 16))
-            return {};
-        if (r.U32(entry) == 0x6E616D65)
-        {  // 'name'
-            nameTable = r.U32(entry + 8);
+        const size_t record = nameTable + 6 + size_t(index) * 12;
+        if (!font.Has(record, 12))
             break;
-        }
-    }
-    if (nameTable == 0 || !r.Has(nameTable, 6))
-        return {};
-    const uint16_t count = r.U16(nameTable + 2);
-    const size_t strings = nameTable + r.U16(nameTable + 4);
-    std::wstring fallback;
-    for (uint16_t i = 0; i < count; ++i)
-    {
-        const size_t record = nameTable + 6 + size_t(i) * 12;
-        if (!r.Has(record, 12))
-            break;
-        const uint16_t platform = r.U16(record), encoding = r.U16(record + 2);
-        const uint16_t language = r.U16(record + 4), nameId = r.U16(record + 6);
-        const uint16_t length = r.U16(record + 8), offset = r.U16(record + 10);
-        if (nameId != 1 || platform != 3 || (encoding != 1 && encoding != 0))
+        std::optional<std::wstring> name = FamilyNameOf(font, record, strings);
+        if (!name)
             continue;
-        if (!r.Has(strings + offset, length))
-            continue;
-        std::wstring name;
-        for (size_t k = 0; k + 1 < length; k += 2)
-            name += wchar_t(r.U16(strings + offset + k));
-        if (language == 0x0409)
-            return name;
+        if (font.U16(record + 4) == kEnglishUs)
+            return *name;
         if (fallback.empty())
-            fallback = name;
+            fallback = std::move(*name);
     }
     return fallback;
 }

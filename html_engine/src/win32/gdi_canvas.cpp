@@ -8,19 +8,47 @@ namespace html_engine {
 namespace win32 {
 namespace {
 
-RECT Intersect(const RECT& a, const RECT& b)
+RECT Intersect(const RECT& one, const RECT& other)
 {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    if (r.right < r.left)
-        r.right = r.left;
-    if (r.bottom < r.top)
-        r.bottom = r.top;
-    return r;
+    RECT overlap{std::max(one.left, other.left), std::max(one.top, other.top), std::min(one.right, other.right),
+                 std::min(one.bottom, other.bottom)};
+    if (overlap.right < overlap.left)
+        overlap.right = overlap.left;
+    if (overlap.bottom < overlap.top)
+        overlap.bottom = overlap.top;
+    return overlap;
 }
 
-bool Empty(const RECT& r)
+bool Empty(const RECT& area)
 {
-    return r.right <= r.left || r.bottom <= r.top;
+    return area.right <= area.left || area.bottom <= area.top;
+}
+
+// Where the tiles of a length `size` placed at `origin` and repeated both ways start first, for the one
+// that reaches past `clipStart`.
+int FirstTile(int origin, int size, int clipStart)
+{
+    while (origin > clipStart)
+        origin -= size;
+    while (origin + size <= clipStart)
+        origin += size;
+    return origin;
+}
+
+// One axis of an image stretched with fixed edges: the near edge, the middle and the far edge, each a
+// start and a length. The edges keep their length as far as the whole has room for them.
+struct ThreeSpans
+{
+    int start[3];
+    int length[3];
+};
+
+ThreeSpans SplitSpan(int start, int length, int nearEdge, int farEdge)
+{
+    const int nearLength = std::min(nearEdge, length);
+    const int farLength = std::min(farEdge, length - nearLength);
+    return ThreeSpans{{start, start + nearLength, start + length - farLength},
+                      {nearLength, length - nearLength - farLength, farLength}};
 }
 
 }  // namespace
@@ -62,12 +90,12 @@ void GdiCanvas::PopClip()
 
 void GdiCanvas::ApplyClip()
 {
-    const RECT& c = m_clips.back();
-    if (m_hasApplied && EqualRect(&c, &m_applied))
+    const RECT& clip = m_clips.back();
+    if (m_hasApplied && EqualRect(&clip, &m_applied))
         return;
-    Common::GdiObject<HRGN> region(CreateRectRgn(c.left, c.top, c.right, c.bottom));
+    Common::GdiObject<HRGN> region(CreateRectRgn(clip.left, clip.top, clip.right, clip.bottom));
     SelectClipRgn(m_dc, region.Get());
-    m_applied = c;
+    m_applied = clip;
     m_hasApplied = true;
 }
 
@@ -110,80 +138,82 @@ void GdiCanvas::Text(int x, int y, const std::wstring& text, HFONT font, COLORRE
     ExtTextOutW(m_dc, x, y, 0, nullptr, text.c_str(), UINT(text.size()), nullptr);
 }
 
-void GdiCanvas::Blend(const DecodedImage& image, HDC source, int sx, int sy, int sw, int sh, int dx, int dy, int dw,
-                      int dh)
+void GdiCanvas::Blend(HDC source, const RECT& from, const RECT& to)
 {
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
-        return;
-    RECT target{dx, dy, dx + dw, dy + dh};
-    if (!Visible(target))
+    const int fromWidth = from.right - from.left, fromHeight = from.bottom - from.top;
+    const int toWidth = to.right - to.left, toHeight = to.bottom - to.top;
+    if (fromWidth <= 0 || fromHeight <= 0 || toWidth <= 0 || toHeight <= 0 || !Visible(to))
         return;
     ApplyClip();
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    GdiAlphaBlend(m_dc, dx, dy, dw, dh, source, sx, sy, sw, sh, blend);
+    GdiAlphaBlend(m_dc, to.left, to.top, toWidth, toHeight, source, from.left, from.top, fromWidth, fromHeight, blend);
 }
 
-void GdiCanvas::Image(const DecodedImage& image, const RECT& area, const ImagePlacement& p)
+void GdiCanvas::Image(const DecodedImage& image, const RECT& area, const ImagePlacement& placement)
 {
     if (!Visible(area))
         return;
     Common::MemoryDc source(m_dc);
     Common::SelectGuard select(source.Get(), image.Bitmap());
-    const int w = image.Width(), h = image.Height();
     PushClip(area);
-    switch (p.repeat)
+    switch (placement.repeat)
     {
-    case ImageRepeat::None:
-        Blend(image, source.Get(), 0, 0, w, h, area.left + p.offsetX, area.top + p.offsetY, w, h);
+    case ImageRepeat::None: {
+        const RECT whole{0, 0, image.Width(), image.Height()};
+        RECT to = whole;
+        OffsetRect(&to, area.left + placement.offsetX, area.top + placement.offsetY);
+        Blend(source.Get(), whole, to);
         break;
+    }
     case ImageRepeat::Repeat:
     case ImageRepeat::RepeatX:
-    case ImageRepeat::RepeatY: {
-        const bool tileX = p.repeat != ImageRepeat::RepeatY, tileY = p.repeat != ImageRepeat::RepeatX;
-        const RECT& clip = Clip();
-        int startX = area.left + p.offsetX, startY = area.top + p.offsetY;
-        if (tileX)
-        {
-            while (startX > clip.left)
-                startX -= w;
-            while (startX + w <= clip.left)
-                startX += w;
-        }
-        if (tileY)
-        {
-            while (startY > clip.top)
-                startY -= h;
-            while (startY + h <= clip.top)
-                startY += h;
-        }
-        for (int y = startY; y < (tileY ? int(clip.bottom) : startY + 1); y += h)
-        {
-            for (int x = startX; x < (tileX ? int(clip.right) : startX + 1); x += w)
-                Blend(image, source.Get(), 0, 0, w, h, x, y, w, h);
-        }
+    case ImageRepeat::RepeatY:
+        Tile(source.Get(), image, area, placement);
         break;
-    }
-    case ImageRepeat::Expand: {
-        // Nine parts: the corners keep their size, the edges stretch along, the middle both ways.
-        const int l = std::min(p.edgeLeft, w), r = std::min(p.edgeRight, w - l);
-        const int t = std::min(p.edgeTop, h), b = std::min(p.edgeBottom, h - t);
-        const int aw = area.right - area.left, ah = area.bottom - area.top;
-        const int dl = std::min(l, aw), dr = std::min(r, aw - dl), dt = std::min(t, ah), db = std::min(b, ah - dt);
-        const int sx[3] = {0, l, w - r}, sw[3] = {l, w - l - r, r};
-        const int sy[3] = {0, t, h - b}, sh[3] = {t, h - t - b, b};
-        const int dx[3] = {int(area.left), int(area.left) + dl, int(area.right) - dr};
-        const int dw[3] = {dl, aw - dl - dr, dr};
-        const int dy[3] = {int(area.top), int(area.top) + dt, int(area.bottom) - db};
-        const int dh[3] = {dt, ah - dt - db, db};
-        for (int row = 0; row < 3; ++row)
-        {
-            for (int col = 0; col < 3; ++col)
-                Blend(image, source.Get(), sx[col], sy[row], sw[col], sh[row], dx[col], dy[row], dw[col], dh[row]);
-        }
+    case ImageRepeat::Expand:
+        Stretch(source.Get(), image, area, placement);
         break;
-    }
     }
     PopClip();
+}
+
+void GdiCanvas::Tile(HDC source, const DecodedImage& image, const RECT& area, const ImagePlacement& placement)
+{
+    const int width = image.Width(), height = image.Height();
+    const bool tileX = placement.repeat != ImageRepeat::RepeatY, tileY = placement.repeat != ImageRepeat::RepeatX;
+    const RECT& clip = Clip();
+    int startX = area.left + placement.offsetX, startY = area.top + placement.offsetY;
+    if (tileX)
+        startX = FirstTile(startX, width, clip.left);
+    if (tileY)
+        startY = FirstTile(startY, height, clip.top);
+    const int endX = tileX ? int(clip.right) : startX + 1, endY = tileY ? int(clip.bottom) : startY + 1;
+    const RECT whole{0, 0, width, height};
+    for (int y = startY; y < endY; y += height)
+    {
+        for (int x = startX; x < endX; x += width)
+            Blend(source, whole, RECT{x, y, x + width, y + height});
+    }
+}
+
+void GdiCanvas::Stretch(HDC source, const DecodedImage& image, const RECT& area, const ImagePlacement& placement)
+{
+    // Nine parts: the corners keep their size, the edges stretch along, the middle both ways.
+    const ThreeSpans fromX = SplitSpan(0, image.Width(), placement.edgeLeft, placement.edgeRight);
+    const ThreeSpans fromY = SplitSpan(0, image.Height(), placement.edgeTop, placement.edgeBottom);
+    const ThreeSpans toX = SplitSpan(area.left, area.right - area.left, fromX.length[0], fromX.length[2]);
+    const ThreeSpans toY = SplitSpan(area.top, area.bottom - area.top, fromY.length[0], fromY.length[2]);
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+        {
+            const RECT from{fromX.start[column], fromY.start[row], fromX.start[column] + fromX.length[column],
+                            fromY.start[row] + fromY.length[row]};
+            const RECT to{toX.start[column], toY.start[row], toX.start[column] + toX.length[column],
+                          toY.start[row] + toY.length[row]};
+            Blend(source, from, to);
+        }
+    }
 }
 
 }  // namespace win32

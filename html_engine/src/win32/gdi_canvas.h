@@ -57,7 +57,10 @@ public:
 
 private:
     void ApplyClip();  // makes the DC's clip region the top of the stack, when it is not already
-    void Blend(const DecodedImage& image, HDC source, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh);
+    // The part `from` of the image selected into `source`, drawn onto `to` with its alpha.
+    void Blend(HDC source, const RECT& from, const RECT& to);
+    void Tile(HDC source, const DecodedImage& image, const RECT& area, const ImagePlacement& placement);
+    void Stretch(HDC source, const DecodedImage& image, const RECT& area, const ImagePlacement& placement);
 
     HDC m_dc;
     int m_savedState;

@@ -1,7 +1,8 @@
-// The window half of one engine window: painting (double-buffered), the mouse, the wheel and the keys,
-// the page's controls (buttons, drop-down lists, scroll containers), and what the host gives elements
-// (windows of windowed elements, behaviours). Kept on the window's state (api/window_state.h) and used
-// only on the window's thread.
+// The window half of one engine window, kept on the window's state (api/window_state.h) and used only on
+// the window's thread. It hands the window's messages to its parts: painting (PagePainter), the mouse and
+// the keys (PageInput: hover and focus, scroll bars, buttons, drop-down selects), and keeps what the host
+// gives elements (windows of windowed elements, behaviours) up to date; its parts reach the page, the
+// page's handlers and scrolling through it.
 //
 // Updates: when the document changes, the window posts itself an update message; that message, a paint
 // and EngineUpdateWindow, whichever comes first, bring the host's behaviours and windows up to date and,
@@ -10,21 +11,18 @@
 
 #include "html_engine/engine.h"
 #include "html_engine/src/api/window_state.h"
-#include "html_engine/src/dom/node_ref.h"
-#include "html_engine/src/win32/back_buffer.h"
-#include "html_engine/src/win32/control_painter.h"
 #include "html_engine/src/win32/element_behaviors.h"
+#include "html_engine/src/win32/page_input.h"
+#include "html_engine/src/win32/page_painter.h"
+#include "html_engine/src/win32/window_messages.h"
 #include "html_engine/src/win32/windowed_elements.h"
 
 #include <windows.h>
 
 #include <memory>
-#include <vector>
 
 namespace html_engine {
 namespace win32 {
-
-class DropDownList;
 
 class PageWindow : public WindowHalf, public std::enable_shared_from_this<PageWindow>
 {
@@ -41,62 +39,43 @@ public:
 
     // Lays out and paints at once (EngineUpdateWindow).
     void UpdateNow();
-    // Paints the page into a device context (the window's back buffer, or a test's bitmap).
-    void PaintInto(HDC dc, const RECT& area);
-
-    HWND Hwnd() const { return m_hwnd; }
-    bool Destroyed() const { return m_destroyed; }
-
     // The page changed: the window is repainted and an update is posted.
     void PageChanged() override;
 
-    // Used by the drop-down list.
-    void ChooseOption(Node* select, int index);
-    void ListClosed();
-
-private:
-    std::shared_ptr<WindowState> State() const;
+    // What its parts reach through it. A handler of the host may replace the page or destroy the window
+    // during any event sent: a part takes the document anew after one ran.
+    HWND Hwnd() const { return m_hwnd; }
+    bool Destroyed() const { return m_destroyed; }
+    // The window's document; null when it has none or is being destroyed.
     Document* Doc() const;
-
-    void Paint();
-    void UpdateElements();
-    void OnMouseMove(POINT at, WPARAM keys);
-    void OnButtonDown(POINT at, WPARAM keys, UINT button);
-    void OnButtonUp(POINT at, WPARAM keys, UINT button);
-    void OnDoubleClick(POINT at, WPARAM keys);
-    bool OnWheel(POINT screen, int delta, WPARAM keys);
-    bool OnKeyDown(UINT key);
-    void OnMouseLeave();
-    void OnCaptureLost();
-    void OnDestroy();
-
-    Node* HitTest(POINT at);
-    void SetHover(Node* node);
-    void SetFocus(Node* node);
-    void ChangeState(Node* node, unsigned set, unsigned clear);
-    void ScrollBy(Node* container, int delta);
-    void ScrollTo(Node* container, int offset);
+    // Repaints the node's border box (and a pixel around it).
     void InvalidateNode(Node* node);
+    // Scrolls a container: it is repainted and the windows of elements move along.
+    void ScrollTo(Node* container, int offset);
+    void ScrollBy(Node* container, int delta);
 
-    // Event dispatch to the window's element-event procedure; false when the window went away meanwhile
-    // or the procedure did not handle it.
+    // Event dispatch to the host's behaviours of the target and its ancestors, then to the window's
+    // element-event procedure: TRUE when one handled it. A mouse event is answered TRUE too when the
+    // window was destroyed while the behaviours had it.
     BOOL SendMouse(Node* target, UINT command, POINT at, WPARAM keys);
     BOOL SendBehavior(Node* target, UINT command, int value, bool withValue);
 
+private:
+    std::shared_ptr<WindowState> State() const;
+
+    MessageAnswer Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnSize(int width, int height);
+    void OnMove();
+    MessageAnswer OnSetCursor(UINT hitArea);
+    void Paint();
+    void UpdateElements();
+    void ReportLoaded(WindowState& state);
+    void OnDestroy();
+
     HWND m_hwnd;
     bool m_destroyed = false;
-    bool m_tracking = false;
-    BackBuffer m_buffer;
-    ControlIndex m_controls;
-    NodeRef m_hover;                    // deepest element under the pointer
-    std::vector<NodeRef> m_hoverChain;  // it and its ancestors, all with the hover state
-    NodeRef m_pressed;                  // the element that got the left button down
-    NodeRef m_pressedButton;            // the button it belongs to (active state while over it)
-    NodeRef m_focus;
-    NodeRef m_thumbDrag;  // container whose thumb is dragged
-    int m_thumbGrab = 0;  // pointer y minus thumb top at the grab
-    NodeRef m_thumbHover;
-    std::unique_ptr<DropDownList> m_list;
+    PagePainter m_painter;
+    PageInput m_input;
     ElementBehaviors m_behaviors;
     WindowedElements m_windowed;
     bool m_updatePosted = false;

@@ -30,20 +30,21 @@ Placement PlacementOf(Document& document, HWND page, const Node* node)
     const Rect border = document.ClientRect(node);  // lays the page out first when it must
     if (!BoxOf(node).laidOut || !style || style->visibility != Visibility::Visible)
         return placement;
-    const Box& b = BoxOf(node);
-    const RECT box{border.x + b.borderLeft + b.paddingLeft, border.y + b.borderTop + b.paddingTop,
-                   border.right() - b.borderRight - b.paddingRight, border.bottom() - b.borderBottom - b.paddingBottom};
+    const Box& layout = BoxOf(node);
+    const RECT box{border.x + layout.borderLeft + layout.paddingLeft, border.y + layout.borderTop + layout.paddingTop,
+                   border.right() - layout.borderRight - layout.paddingRight,
+                   border.bottom() - layout.borderBottom - layout.paddingBottom};
     RECT client{};
     GetClientRect(page, &client);
     RECT visible{};
     if (!IntersectRect(&visible, &box, &client))
         return placement;
-    for (const Node* a = node->Parent(); a; a = a->Parent())
+    for (const Node* ancestor = node->Parent(); ancestor; ancestor = ancestor->Parent())
     {
-        const Box& clip = BoxOf(a);
+        const Box& clip = BoxOf(ancestor);
         if (!clip.clips)
             continue;
-        const Rect outer = document.ClientRect(a);
+        const Rect outer = document.ClientRect(ancestor);
         const RECT padding{outer.x + clip.borderLeft, outer.y + clip.borderTop, outer.right() - clip.borderRight,
                            outer.bottom() - clip.borderBottom};
         if (!IntersectRect(&visible, &visible, &padding))
@@ -106,17 +107,22 @@ void WindowedElements::Update(WindowState& state)
         PlaceOne(*document, entry);
         if (!m_entries.empty() && m_entries.back().element.Get() == node.Get())
             m_entries.back() = entry;
-        EngineCreateControlRecord placed{};
-        placed.header.hwndFrom = m_page;
-        placed.header.code = ENGINE_CONTROL_CREATED;
-        placed.element = reinterpret_cast<HELEMENT>(node.Get());
-        placed.parent = m_page;
-        placed.control = entry.control;
-        state.Notify(&placed.header);
+        ReportPlaced(state, entry);
         if (interrupted())
             return;
     }
     Place(*document);
+}
+
+void WindowedElements::ReportPlaced(WindowState& state, const Entry& entry)
+{
+    EngineCreateControlRecord placed{};
+    placed.header.hwndFrom = m_page;
+    placed.header.code = ENGINE_CONTROL_CREATED;
+    placed.element = reinterpret_cast<HELEMENT>(entry.element.Get());
+    placed.parent = m_page;
+    placed.control = entry.control;
+    state.Notify(&placed.header);
 }
 
 HWND WindowedElements::Ask(WindowState& state, Node* node)
@@ -156,31 +162,39 @@ void WindowedElements::PlaceOne(Document& document, Entry& entry)
         Hide(control);
         return;
     }
+    CutToVisible(entry, where.box, where.visible);
+    PutOnBox(control, where.box);
+}
 
+void WindowedElements::CutToVisible(Entry& entry, const RECT& box, const RECT& visible)
+{
     // The part outside the clip is cut away by a window region.
-    RECT clip = where.visible;
-    OffsetRect(&clip, -where.box.left, -where.box.top);
-    if (EqualRect(&where.visible, &where.box))
+    RECT clip = visible;
+    OffsetRect(&clip, -box.left, -box.top);
+    if (EqualRect(&visible, &box))
     {
-        if (entry.clipped && SetWindowRgn(control, nullptr, TRUE))
+        if (entry.clipped && SetWindowRgn(entry.control, nullptr, TRUE))
             entry.clipped = false;
     }
     else if (!entry.clipped || !EqualRect(&clip, &entry.clip))
     {
         Common::GdiObject<HRGN> region(CreateRectRgnIndirect(&clip));
-        if (region && SetWindowRgn(control, region.Get(), TRUE))
+        if (region && SetWindowRgn(entry.control, region.Get(), TRUE))
         {
             region.Detach();  // the window owns the region now
             entry.clipped = true;
             entry.clip = clip;
         }
     }
+}
 
+void WindowedElements::PutOnBox(HWND control, const RECT& pageBox)
+{
     // The box in the coordinates of the window's parent: the screen's for a window without one.
     HWND parent = GetAncestor(control, GA_PARENT);
     if (parent == GetDesktopWindow())
         parent = nullptr;
-    RECT box = where.box;
+    RECT box = pageBox;
     MapWindowPoints(m_page, parent, reinterpret_cast<POINT*>(&box), 2);
     RECT now{};
     GetWindowRect(control, &now);

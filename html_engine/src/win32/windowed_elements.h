@@ -50,6 +50,10 @@ private:
     bool IsUsed(HWND control) const;
     HWND Ask(WindowState& state, Node* node);  // the host's answer, when it is a window to use
     void PlaceOne(Document& document, Entry& entry);
+    // Boxes in the page window's client coordinates.
+    static void CutToVisible(Entry& entry, const RECT& box, const RECT& visible);
+    void PutOnBox(HWND control, const RECT& box);
+    void ReportPlaced(WindowState& state, const Entry& entry);
     void Report(WindowState& state, const Entry& entry);
 
     HWND m_page;

@@ -189,13 +189,19 @@ std::vector<ReceivedEvent> HostedPage::Behaviour(UINT command) const
 
 HELEMENT HostedPage::Find(const char* selector)
 {
+    HELEMENT found = Select(selector);
+    if (found)
+        m_held.push_back(found);
+    return found;
+}
+
+HELEMENT HostedPage::Select(const char* selector)
+{
     HELEMENT root = nullptr, found = nullptr;
     if (EngineRootElement(m_window, &root) != ENGINE_OK || !root)
         return nullptr;
     EngineSelectElements(root, selector, &CollectFirst, &found);
     EngineElementRelease(root);
-    if (found)
-        m_held.push_back(found);
     return found;
 }
 
@@ -311,6 +317,15 @@ std::vector<uint32_t> HostedPage::CaptureScreen(int* width, int* height)
 uint32_t HostedPage::Pixel(const std::vector<uint32_t>& pixels, int x, int y) const
 {
     return pixels.at(size_t(y) * size_t(m_width) + size_t(x));
+}
+
+void AppendResultLines(HELEMENT list, int count)
+{
+    std::string html;
+    for (int i = 0; i < count; ++i)
+        html += "<p class=\"path\">C:\\Program Files\\Velk\\Velk PDF 7\\file-" + std::to_string(i) + ".dll</p>";
+    EngineSetElementHtml(list, reinterpret_cast<const BYTE*>(html.data()), UINT(html.size()),
+                         ENGINE_SIH_APPEND_AFTER_LAST);
 }
 
 bool SaveBmp(const std::wstring& path, const std::vector<uint32_t>& pixels, int width, int height)

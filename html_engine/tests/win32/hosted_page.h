@@ -48,8 +48,9 @@ public:
     std::function<BOOL(HELEMENT, UINT group, void* parameters)> onEvent;
     std::vector<ReceivedEvent> Behaviour(UINT command) const;
 
-    HELEMENT Find(const char* selector);  // one reference, released by the page
-    RECT Rect(const char* selector);      // client coordinates
+    HELEMENT Find(const char* selector);    // one reference, released by the page
+    HELEMENT Select(const char* selector);  // one reference, released by the caller
+    RECT Rect(const char* selector);        // client coordinates
     POINT Centre(const char* selector);
 
     // Posts the messages and dispatches them (and whatever they cause) before returning.
@@ -79,6 +80,9 @@ private:
     int m_width = 0;
     std::vector<HELEMENT> m_held;
 };
+
+// Appends `count` lines of found files to a results list (the main page's .remove-list).
+void AppendResultLines(HELEMENT list, int count);
 
 // Saves 0x00RRGGBB pixels as a 24-bit BMP file.
 bool SaveBmp(const std::wstring& path, const std::vector<uint32_t>& pixels, int width, int height);

@@ -38,11 +38,7 @@ HWND OpenList()
 
 void AppendLines(HostedPage& page, int count)
 {
-    std::string html;
-    for (int i = 0; i < count; ++i)
-        html += "<p class=\"path\">C:\\Program Files\\Velk\\Velk PDF 7\\file-" + std::to_string(i) + ".dll</p>";
-    EngineSetElementHtml(page.Find(".remove-list"), reinterpret_cast<const BYTE*>(html.data()), UINT(html.size()),
-                         ENGINE_SIH_APPEND_AFTER_LAST);
+    AppendResultLines(page.Find(".remove-list"), count);
     EngineUpdateWindow(page.Hwnd());
     HostedPage::Pump();
 }
