@@ -68,6 +68,8 @@ public:
     void SetOwner(const std::wstring& name, const SidBytes& owner) { m_owners[name] = owner; }
     // The entry's handle says it is a reparse point, as a junction's or a symbolic link's does.
     void SetLink(const std::wstring& name) { m_links.insert(name); }
+    // The entry's path says it is a reparse point and its handle does not: Wine shows a link to a folder so.
+    void SetLinkByPath(const std::wstring& name) { m_linksByPath.insert(name); }
 
     DWORD OpenFolder(const std::wstring& path, ACCESS_MASK access, Common::UniqueHandle& folder) const override
     {
@@ -90,6 +92,14 @@ public:
         if (m_links.count(NameOf(entry)))
             attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
         return error;
+    }
+
+    DWORD GetEntryAttributes(const std::wstring& path) const override
+    {
+        const DWORD attributes = FileSystemApi::GetEntryAttributes(path);
+        if (attributes != INVALID_FILE_ATTRIBUTES && m_linksByPath.count(path.substr(path.rfind(L'\\') + 1)))
+            return attributes | FILE_ATTRIBUTE_REPARSE_POINT;
+        return attributes;
     }
 
     DWORD ReadOwner(HANDLE entry, std::vector<BYTE>& owner) const override
@@ -116,6 +126,7 @@ private:
     SidBytes m_owner;
     std::map<std::wstring, SidBytes> m_owners;
     std::set<std::wstring> m_links;
+    std::set<std::wstring> m_linksByPath;
     mutable std::map<HANDLE, std::wstring> m_names;  // the name each handle was last opened for
 };
 

@@ -116,6 +116,10 @@ TEST_F(StatisticsRegistration, RunsOnlyWhatAnAdministratorOwnsThroughNoLink)
         {"its folder a junction", [](OwnedFileSystem& files) { files.SetLink(L"Installation"); }, false},
         {"the product folder a junction", [](OwnedFileSystem& files) { files.SetLink(L"Velk PDF 7"); }, false},
         {"the library a symbolic link", [](OwnedFileSystem& files) { files.SetLink(L"Statistics.dll"); }, false},
+        {"its folder a link by its path only", [](OwnedFileSystem& files) { files.SetLinkByPath(L"Installation"); },
+         false},
+        {"the product folder a link by its path only",
+         [](OwnedFileSystem& files) { files.SetLinkByPath(L"Velk PDF 7"); }, false},
     };
     for (const Case& c : cases)
     {
