@@ -3,60 +3,55 @@
 #include <algorithm>
 #include <utility>
 
+#include "removal_tool/administrators_rights.h"
 #include "removal_tool/long_path.h"
 
 namespace RemovalTool {
 
 namespace {
 
-// What each part is opened with: its attributes and its owner, and its data (a folder's listing), since
-// only a handle with access to the data, or to deletion, makes its sharing count: one without would let
-// others write to the file, rename or delete it as if it were not held.
+// What each part is opened with: its attributes, its owner and its access list, and its data (a folder's listing),
+// since only a handle with access to the data, or to deletion, makes its sharing count: one without would let others
+// write to the file, rename or delete it as if it were not held.
 const ACCESS_MASK kInspect = FILE_READ_DATA | FILE_READ_ATTRIBUTES | READ_CONTROL;
-
-// NT SERVICE\TrustedInstaller: S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464.
-const DWORD kTrustedInstallerRids[] = {
-    SECURITY_SERVICE_ID_BASE_RID, 956008885u, 3418522649u, 1831038044u, 1853292631u, 2271478464u};
-
-bool IsTrustedInstaller(PSID sid)
-{
-    const BYTE count = static_cast<BYTE>(sizeof(kTrustedInstallerRids) / sizeof(kTrustedInstallerRids[0]));
-    BYTE trustedInstaller[SECURITY_MAX_SID_SIZE] = {};
-    SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
-    if (!::InitializeSid(trustedInstaller, &ntAuthority, count))
-        return false;
-    for (BYTE i = 0; i < count; ++i)
-        *::GetSidSubAuthority(trustedInstaller, i) = kTrustedInstallerRids[i];
-    return ::EqualSid(sid, trustedInstaller) != FALSE;
-}
 
 bool IsLink(DWORD attributes)
 {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
+// What would let someone change what the file is, given on the folder at the top, on each folder below
+// it and on the file: to delete, rename or move a part, to change its access list or its owner; to put a
+// file or a folder into a folder below the top (regsvr32 loads what the library imports from the
+// library's own folder first), or to delete or move one out of it; to write to the file.
+const ACCESS_MASK kChangesAnyPart = DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+const ACCESS_MASK kChangesTopFolder = kChangesAnyPart | FILE_DELETE_CHILD;
+const ACCESS_MASK kChangesFolder = kChangesTopFolder | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY;
+const ACCESS_MASK kChangesFile = kChangesAnyPart | FILE_WRITE_DATA | FILE_APPEND_DATA;
+
 // The open part at the path: no link by its handle or its path (Wine shows a link to a folder as one
-// there, not on the handle), and owned by an administrator.
-bool IsAdministratorsPart(const FileSystemApi& files, HANDLE part, const std::wstring& path)
+// there, not on the handle), owned by an administrator, and changeable by nobody else (the rights that
+// change it are given).
+bool IsAdministratorsPart(const FileSystemApi& files, HANDLE part, const std::wstring& path, ACCESS_MASK changes)
 {
     DWORD attributes = 0;
     std::vector<BYTE> owner;
+    std::vector<BYTE> accessList;
     return files.ReadAttributes(part, attributes) == ERROR_SUCCESS && !IsLink(attributes) &&
            !IsLink(files.GetEntryAttributes(path)) && files.ReadOwner(part, owner) == ERROR_SUCCESS &&
-           IsAdministratorsOwner(owner);
+           IsAdministratorsSid(owner) && files.ReadAccessList(part, accessList) == ERROR_SUCCESS &&
+           OnlyAdministratorsMay(accessList, changes);
+}
+
+// The open file has no name but the one it was opened by: a hard link would be the file of its other
+// name, whose folders are not those checked.
+bool HasOneName(const FileSystemApi& files, HANDLE file)
+{
+    DWORD links = 0;
+    return files.ReadLinkCount(file, links) == ERROR_SUCCESS && links == 1;
 }
 
 }  // namespace
-
-bool IsAdministratorsOwner(const std::vector<BYTE>& owner)
-{
-    // A security identifier: revision, count of sub-authorities, authority, the sub-authorities.
-    if (owner.size() < 2 || owner.size() != ::GetSidLengthRequired(owner[1]))
-        return false;
-    PSID sid = const_cast<BYTE*>(owner.data());
-    return ::IsValidSid(sid) && (::IsWellKnownSid(sid, WinBuiltinAdministratorsSid) ||
-                                 ::IsWellKnownSid(sid, WinLocalSystemSid) || IsTrustedInstaller(sid));
-}
 
 AdministratorsFile::AdministratorsFile(const std::wstring& folder, const std::wstring& relative,
                                        const FileSystemApi& files)
@@ -67,7 +62,8 @@ AdministratorsFile::AdministratorsFile(const std::wstring& folder, const std::ws
     std::vector<Common::UniqueHandle> parts;
     std::wstring path = WithoutClosingBackslash(folder);
     Common::UniqueHandle part;
-    if (files.OpenFolder(path, kInspect, part) != ERROR_SUCCESS || !IsAdministratorsPart(files, part.Get(), path))
+    if (files.OpenFolder(path, kInspect, part) != ERROR_SUCCESS ||
+        !IsAdministratorsPart(files, part.Get(), path, kChangesTopFolder))
         return;
     parts.push_back(std::move(part));
     for (size_t start = 0; start <= relative.size();)
@@ -77,9 +73,12 @@ AdministratorsFile::AdministratorsFile(const std::wstring& folder, const std::ws
         if (name.empty())
             return;
         path.append(1, L'\\').append(name);
-        const DWORD error = end == relative.size() ? files.OpenFileSharingRead(parts.back().Get(), name, kInspect, part)
-                                                   : files.OpenEntry(parts.back().Get(), name, true, kInspect, part);
-        if (error != ERROR_SUCCESS || !IsAdministratorsPart(files, part.Get(), path))
+        const bool file = end == relative.size();
+        const DWORD error = file ? files.OpenFileSharingRead(parts.back().Get(), name, kInspect, part)
+                                 : files.OpenEntry(parts.back().Get(), name, true, kInspect, part);
+        if (error != ERROR_SUCCESS ||
+            !IsAdministratorsPart(files, part.Get(), path, file ? kChangesFile : kChangesFolder) ||
+            (file && !HasOneName(files, part.Get())))
             return;
         parts.push_back(std::move(part));
         start = end + 1;

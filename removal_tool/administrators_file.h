@@ -10,10 +10,6 @@
 
 namespace RemovalTool {
 
-// True when the security identifier (as bytes) is the Administrators group's, SYSTEM's or
-// TrustedInstaller's: owners that a standard user cannot give a file or folder of theirs.
-bool IsAdministratorsOwner(const std::vector<BYTE>& owner);
-
 // A file that only an administrator can have put where it is, held so while this lives.
 //
 // Opens the folder (a path ending with a backslash), each folder of the relative path below it and the
@@ -21,9 +17,11 @@ bool IsAdministratorsOwner(const std::vector<BYTE>& owner);
 // relative to the one above it; and holds them open: the folders without sharing deletion, the file
 // without sharing writing or deletion, so that nobody can write to, rename, move or replace any of them
 // meanwhile. The file is an administrator's when every part opened, none is a link (a reparse point by
-// its handle or by its path) and every part is owned by the Administrators group, SYSTEM or
-// TrustedInstaller (IsAdministratorsOwner); the first part that is not ends the opening, and nothing is
-// held.
+// its handle or by its path), every part is owned by the Administrators group, SYSTEM or TrustedInstaller
+// (IsAdministratorsSid), no access list lets anyone else change a part (OnlyAdministratorsMay: delete,
+// rename or move it, change its access list or owner; add to or take from a folder below the top one;
+// write to the file), and the file has no other name (a hard link); the first part that is not so ends
+// the opening, and nothing is held.
 class AdministratorsFile
 {
 public:

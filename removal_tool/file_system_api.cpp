@@ -84,6 +84,23 @@ DWORD OpenRelative(HANDLE parent, const std::wstring& name, ACCESS_MASK access, 
     return ErrorOf(status);
 }
 
+// The parts of the open entry's security descriptor that information names, read into a buffer of the
+// size the first call asks for.
+DWORD ReadSecurityDescriptor(HANDLE entry, SECURITY_INFORMATION information, std::vector<BYTE>& descriptor)
+{
+    descriptor.assign(256, 0);
+    DWORD needed = 0;
+    while (!::GetKernelObjectSecurity(entry, information, descriptor.data(), static_cast<DWORD>(descriptor.size()),
+                                      &needed))
+    {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_INSUFFICIENT_BUFFER || needed <= descriptor.size())
+            return error;
+        descriptor.resize(needed);
+    }
+    return ERROR_SUCCESS;
+}
+
 bool IsDotEntry(const wchar_t* name, size_t length)
 {
     return (length == 1 && name[0] == L'.') || (length == 2 && name[0] == L'.' && name[1] == L'.');
@@ -154,17 +171,10 @@ DWORD FileSystemApi::ReadAttributes(HANDLE entry, DWORD& attributes) const
 
 DWORD FileSystemApi::ReadOwner(HANDLE entry, std::vector<BYTE>& owner) const
 {
-    // The security descriptor's owner part, read into a buffer of the size the first call asks for.
-    std::vector<BYTE> descriptor(256);
-    DWORD needed = 0;
-    while (!::GetKernelObjectSecurity(entry, OWNER_SECURITY_INFORMATION, descriptor.data(),
-                                      static_cast<DWORD>(descriptor.size()), &needed))
-    {
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_INSUFFICIENT_BUFFER || needed <= descriptor.size())
-            return error;
-        descriptor.resize(needed);
-    }
+    std::vector<BYTE> descriptor;
+    const DWORD error = ReadSecurityDescriptor(entry, OWNER_SECURITY_INFORMATION, descriptor);
+    if (error != ERROR_SUCCESS)
+        return error;
     PSID sid = nullptr;
     BOOL defaulted = FALSE;
     if (!::GetSecurityDescriptorOwner(descriptor.data(), &sid, &defaulted))
@@ -174,6 +184,35 @@ DWORD FileSystemApi::ReadOwner(HANDLE entry, std::vector<BYTE>& owner) const
         const BYTE* bytes = static_cast<const BYTE*>(sid);
         owner.assign(bytes, bytes + ::GetLengthSid(sid));
     }
+    return ERROR_SUCCESS;
+}
+
+DWORD FileSystemApi::ReadAccessList(HANDLE entry, std::vector<BYTE>& accessList) const
+{
+    std::vector<BYTE> descriptor;
+    const DWORD error = ReadSecurityDescriptor(entry, DACL_SECURITY_INFORMATION, descriptor);
+    if (error != ERROR_SUCCESS)
+        return error;
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL acl = nullptr;
+    if (!::GetSecurityDescriptorDacl(descriptor.data(), &present, &acl, &defaulted))
+        return ::GetLastError();
+    accessList.clear();
+    if (present && acl != nullptr)
+    {
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(acl);
+        accessList.assign(bytes, bytes + acl->AclSize);
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD FileSystemApi::ReadLinkCount(HANDLE entry, DWORD& links) const
+{
+    BY_HANDLE_FILE_INFORMATION information = {};
+    if (!::GetFileInformationByHandle(entry, &information))
+        return ::GetLastError();
+    links = information.nNumberOfLinks;
     return ERROR_SUCCESS;
 }
 

@@ -35,7 +35,7 @@ enum class Disposition
 //
 // The system's file system answers them. A test can put one in its place that acts between the walk's
 // steps (FolderHeld), or that shows what Wine cannot make: a dead link, which Wine neither lists nor
-// opens, a junction, an owner, a system without the POSIX disposition.
+// opens, a junction, an owner, an access list, a system without the POSIX disposition.
 class FileSystemApi
 {
 public:
@@ -68,6 +68,13 @@ public:
     // The owner of the open entry (opened with READ_CONTROL): its security identifier, as bytes; left
     // empty when the entry has none.
     virtual DWORD ReadOwner(HANDLE entry, std::vector<BYTE>& owner) const;
+
+    // The access list (DACL) of the open entry (opened with READ_CONTROL), as bytes; left empty when the
+    // entry has none or a NULL one, either of which lets everyone do anything with it.
+    virtual DWORD ReadAccessList(HANDLE entry, std::vector<BYTE>& accessList) const;
+
+    // The number of names the open file has: more than one where it is a hard link of another file.
+    virtual DWORD ReadLinkCount(HANDLE entry, DWORD& links) const;
 
     // Appends the entries of the open folder but "." and "..", in the order the file system lists them.
     // A listing that fails part way keeps the entries read before the failure.

@@ -74,13 +74,16 @@ BOOL RunProcess(const std::wstring& commandLine)
     return child.started;
 }
 
-BOOL RunProcessAndWait(const std::wstring& commandLine, DWORD& exitCode)
+BOOL RunProcessAndWait(const std::wstring& commandLine, DWORD& exitCode, DWORD timeout)
 {
     ChildProcess child;
     Start(commandLine, child);
     if (!child.started)
         return FALSE;
-    if (::WaitForSingleObject(child.process.Get(), INFINITE) != WAIT_OBJECT_0)
+    const DWORD waited = ::WaitForSingleObject(child.process.Get(), timeout);
+    if (waited == WAIT_TIMEOUT)
+        ::SetLastError(WAIT_TIMEOUT);
+    if (waited != WAIT_OBJECT_0)
         return FALSE;
     DWORD code = 0;
     if (!::GetExitCodeProcess(child.process.Get(), &code))

@@ -31,17 +31,19 @@ void DeleteShortcut(const std::wstring& folder, const std::wstring& name, const 
 }
 
 // Product folders under ProgramData let every user create files there, so the statistics library and
-// the folders above it must be an administrator's, and stay so until regsvr32, run elevated, has
-// loaded it: the library is held (AdministratorsFile) until regsvr32 has ended. Otherwise the step is
-// skipped; the registry steps remove the product's COM keys in any case.
-void UnregisterStatisticsLibrary(const std::wstring& productFolder, const FileSystemApi& files)
+// the folders above it must be an administrator's, and stay so until regsvr32, run elevated, has loaded
+// it: the library is held (AdministratorsFile) while regsvr32 runs, for at most wait milliseconds. A
+// library whose unregistration does not return then keeps regsvr32 running on its own while the removal
+// goes on; the library is let go. Where the library is not an administrator's the step is skipped; the
+// registry steps remove the product's COM keys in any case.
+void UnregisterStatisticsLibrary(const std::wstring& productFolder, const FileSystemApi& files, DWORD wait)
 {
     const AdministratorsFile library(productFolder, kStatisticsDllInFolder, files);
     const std::wstring regsvr32 = QuotedSystemProgram(L"regsvr32.exe");
     if (!library.IsHeld() || regsvr32.empty())
         return;
     DWORD exitCode = 0;
-    RunProcessAndWait(regsvr32 + L" /u /s \"" + library.Path() + L"\"", exitCode);
+    RunProcessAndWait(regsvr32 + L" /u /s \"" + library.Path() + L"\"", exitCode, wait);
 }
 
 }  // namespace
@@ -76,7 +78,7 @@ void ProductFinder<N>::Remove()
     DeleteKeyRecursive(HKEY_LOCAL_MACHINE, product.UninstallKey);
 
     // The statistics library is unregistered by the system's own regsvr32.
-    UnregisterStatisticsLibrary(GetCommonAppDataFolder<N>(), files);
+    UnregisterStatisticsLibrary(GetCommonAppDataFolder<N>(), files, m_system.statisticsUnregistrationWait);
 
     // Shortcut folders the shell cannot name are passed over: an empty base would make the path
     // relative to the current drive or folder.

@@ -1,9 +1,10 @@
 #pragma once
 
-// A file system whose entries have the owners and links a test gives them. Wine has no ACLs: it shows
-// every file and folder as owned by the user who runs it (never by Administrators, SYSTEM or
-// TrustedInstaller, as an administrator's installation leaves them on Windows), and it cannot make a
-// junction; the owners and links are given by entry name, the rest is the machine's.
+// A file system whose entries have the owners, access lists and links a test gives them. Wine has no
+// ACLs: it shows every file and folder as owned by the user who runs it (never by Administrators, SYSTEM
+// or TrustedInstaller, as an administrator's installation leaves them on Windows), with an access list
+// made up from the Unix file mode, and it cannot make a junction; the owners, access lists and links are
+// given by entry name, the rest is the machine's.
 
 #include <windows.h>
 
@@ -59,13 +60,46 @@ inline SidBytes CurrentUserSid()
     return SidBytes(bytes, bytes + GetLengthSid(sid));
 }
 
+typedef std::vector<BYTE> AccessListBytes;
+
+// The access list (DACL) of a security descriptor written in SDDL ("D:..."), as bytes.
+inline AccessListBytes AccessListFromText(const wchar_t* text)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(text, SDDL_REVISION_1, &descriptor, nullptr))
+        throw std::runtime_error("ConvertStringSecurityDescriptorToSecurityDescriptorW failed");
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL acl = nullptr;
+    AccessListBytes result;
+    if (GetSecurityDescriptorDacl(descriptor, &present, &acl, &defaulted) && present && acl != nullptr)
+        result.assign(reinterpret_cast<const BYTE*>(acl), reinterpret_cast<const BYTE*>(acl) + acl->AclSize);
+    LocalFree(descriptor);
+    if (result.empty())
+        throw std::runtime_error("no access list in the text");
+    return result;
+}
+
+// What an administrator's installation leaves on its files and folders under ProgramData where it gives
+// nobody else more: SYSTEM and Administrators may do anything, Users may read and run.
+const wchar_t kAdministratorsOnly[] = L"D:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
+
 class OwnedFileSystem : public RemovalTool::FileSystemApi
 {
 public:
-    // Every entry is owned by owner (none when it is empty) unless given another.
-    explicit OwnedFileSystem(const SidBytes& owner) : m_owner(owner) {}
+    // Every entry is owned by owner (none when it is empty) and has the access list kAdministratorsOnly
+    // unless given others.
+    explicit OwnedFileSystem(const SidBytes& owner)
+        : m_owner(owner), m_accessList(AccessListFromText(kAdministratorsOnly))
+    {
+    }
 
     void SetOwner(const std::wstring& name, const SidBytes& owner) { m_owners[name] = owner; }
+    // The entry's access list; empty for none, or a NULL one.
+    void SetAccessList(const std::wstring& name, const AccessListBytes& accessList)
+    {
+        m_accessLists[name] = accessList;
+    }
     // The entry's handle says it is a reparse point, as a junction's or a symbolic link's does.
     void SetLink(const std::wstring& name) { m_links.insert(name); }
     // The entry's path says it is a reparse point and its handle does not: Wine shows a link to a folder so.
@@ -109,6 +143,13 @@ public:
         return ERROR_SUCCESS;
     }
 
+    DWORD ReadAccessList(HANDLE entry, std::vector<BYTE>& accessList) const override
+    {
+        const auto given = m_accessLists.find(NameOf(entry));
+        accessList = given != m_accessLists.end() ? given->second : m_accessList;
+        return ERROR_SUCCESS;
+    }
+
 private:
     DWORD Named(const std::wstring& name, DWORD error, const Common::UniqueHandle& handle) const
     {
@@ -125,6 +166,8 @@ private:
 
     SidBytes m_owner;
     std::map<std::wstring, SidBytes> m_owners;
+    AccessListBytes m_accessList;
+    std::map<std::wstring, AccessListBytes> m_accessLists;
     std::set<std::wstring> m_links;
     std::set<std::wstring> m_linksByPath;
     mutable std::map<HANDLE, std::wstring> m_names;  // the name each handle was last opened for

@@ -84,19 +84,8 @@ TEST_F(RemoveOnFixture, ReportsTheLockedFileAndTheLinkWithTheFoldersAboveThem)
 
 TEST_F(RemoveOnFixture, LeavesNoTraceOfTheTargetButWhatItReports)
 {
-    const std::wstring startMenuFolder =
-        machine->UnrelatedStartMenuFile().substr(0, machine->UnrelatedStartMenuFile().rfind(L'\\') + 1);
-    for (const std::wstring& file : machine->Target().foundFiles)
-    {
-        if (Reported(file) || file == machine->UnrelatedStartMenuFile() || file == startMenuFolder)
-            continue;
-        EXPECT_FALSE(PathExists(file)) << file;
-    }
-    for (const std::wstring& shortcut : machine->Target().shortcuts)
-        EXPECT_FALSE(PathExists(shortcut)) << shortcut;
-    for (const auto& key : machine->Target().keys)
-        EXPECT_FALSE(KeyExists(key.first, key.second)) << key.second;
-    EXPECT_FALSE(KeyExists(machine->Target().fileAssociation.first, machine->Target().fileAssociation.second));
+    ASSERT_EQ(1u, recorder->failedDeletions.size());
+    EXPECT_EQ(std::vector<std::wstring>(), machine->TargetTracesLeft(recorder->failedDeletions.front()));
 }
 
 TEST_F(RemoveOnFixture, KeepsTheStartMenuFolderThatHoldsAnotherFile)

@@ -120,6 +120,31 @@ FixtureMachine::FixtureMachine(const MachineOptions& options)
     PlantDecoys();
 }
 
+std::vector<std::wstring> FixtureMachine::TargetTracesLeft(const std::map<std::wstring, DWORD>& reported) const
+{
+    const std::wstring startMenuFolder = m_unrelatedStartMenuFile.substr(0, m_unrelatedStartMenuFile.rfind(L'\\') + 1);
+    std::vector<std::wstring> left;
+    for (const std::wstring& file : m_target.foundFiles)
+    {
+        if (reported.count(file) == 0 && file != m_unrelatedStartMenuFile && file != startMenuFolder &&
+            PathExists(file))
+            left.push_back(file);
+    }
+    for (const std::wstring& shortcut : m_target.shortcuts)
+    {
+        if (PathExists(shortcut))
+            left.push_back(shortcut);
+    }
+    std::vector<RegistryKey> keys = m_target.keys;
+    keys.push_back(m_target.fileAssociation);
+    for (const RegistryKey& key : keys)
+    {
+        if (KeyExists(key.first, key.second))
+            left.push_back(L"key " + key.second);
+    }
+    return left;
+}
+
 FixtureMachine::~FixtureMachine()
 {
     ReleaseLocks();

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +123,12 @@ public:
 
     // Closes the files the fixture holds open.
     void ReleaseLocks();
+
+    // What is left of the target after a removal that reported the paths in reported: each of its found
+    // files and folders that still exists and was not reported (but for the file in its Start-menu folder
+    // that is not the product's, and that folder), each shortcut that still exists, and each key, the file
+    // association's among them, that still exists (as "key " and the subkey).
+    std::vector<std::wstring> TargetTracesLeft(const std::map<std::wstring, DWORD>& reported) const;
 
 private:
     void PlantTarget(const MachineOptions& options);
