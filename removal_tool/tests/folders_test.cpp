@@ -173,14 +173,18 @@ TEST_F(FoldersTest, AFileHeldSharingDeletionGoesWithItsFolderWhereThePosixDispos
 {
     const PosixRefusingFileSystem withoutPosix;
     const PosixAcceptingFileSystem withPosix;
-    const NamedFileSystem fileSystems[] = {
-        {"without the POSIX disposition", &withoutPosix},
-        {"with the POSIX disposition", &withPosix},
-    };
-    for (const NamedFileSystem& fileSystem : fileSystems)
+    struct Case
     {
-        SCOPED_TRACE(fileSystem.name);
-        const bool posix = fileSystem.files == &withPosix;
+        NamedFileSystem fileSystem;
+        bool nameGoesAtOnce;
+    };
+    const Case cases[] = {
+        {{"without the POSIX disposition", &withoutPosix}, false},
+        {{"with the POSIX disposition", &withPosix}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fileSystem.name);
         const std::wstring f = Make(L"F\\");
         const std::wstring logs = Make(L"F\\Logs\\");
         const std::wstring log = Make(L"F\\Logs\\today.log");
@@ -190,19 +194,13 @@ TEST_F(FoldersTest, AFileHeldSharingDeletionGoesWithItsFolderWhereThePosixDispos
         ASSERT_NE(INVALID_HANDLE_VALUE, held.Get());
 
         FailedDeletions failed;
-        DeleteFolderRecursive(f, failed, *fileSystem.files);
+        DeleteFolderRecursive(f, failed, *c.fileSystem.files);
         DWORD written = 0;
         EXPECT_TRUE(::WriteFile(held.Get(), "more", 4, &written, nullptr)) << "the holder's handle stays valid";
-        if (posix)
-        {
-            EXPECT_TRUE(failed.empty()) << failed.size() << " recorded, the first " << failed.begin()->first;
-            EXPECT_FALSE(PathExists(f));
-            EXPECT_EQ(1u, withPosix.Lingering().size()) << "the file waits for its holder's handle";
-        }
-        else
-        {
-            EXPECT_EQ((FailedDeletions{{logs, ERROR_DIR_NOT_EMPTY}, {f, ERROR_DIR_NOT_EMPTY}}), failed);
-        }
+        const FailedDeletions folderStays = {{logs, ERROR_DIR_NOT_EMPTY}, {f, ERROR_DIR_NOT_EMPTY}};
+        EXPECT_EQ(c.nameGoesAtOnce ? FailedDeletions() : folderStays, failed);
+        EXPECT_EQ(!c.nameGoesAtOnce, PathExists(f));
+        EXPECT_EQ(c.nameGoesAtOnce ? 1u : 0u, withPosix.Lingering().size()) << "the file waits for its holder";
         held.Close();
         EXPECT_FALSE(PathExists(log)) << "deleted with the holder's last handle";
         EXPECT_TRUE(withPosix.Lingering().empty());

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "common/win_handles.h"
 #include "removal_tool/file_system_api.h"
 
 namespace RemovalToolTests {
@@ -65,16 +66,15 @@ public:
     {
         std::vector<std::wstring> names;
         WIN32_FIND_DATAW data;
-        const HANDLE find = ::FindFirstFileW((m_deleted + L"*").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE)
+        const Common::FindHandle find(::FindFirstFileW((m_deleted + L"*").c_str(), &data));
+        if (!find.IsValid())
             return names;
         do
         {
             const std::wstring name = data.cFileName;
             if (name != L"." && name != L"..")
                 names.push_back(name);
-        } while (::FindNextFileW(find, &data));
-        ::FindClose(find);
+        } while (::FindNextFileW(find.Get(), &data));
         return names;
     }
 
