@@ -10,8 +10,9 @@
 // What the POSIX disposition refuses on Windows, the plain one refuses under Wine, with the same status:
 // a read-only file (STATUS_CANNOT_DELETE; FILE_DISPOSITION_IGNORE_READONLY_ATTRIBUTE is never asked for)
 // and a folder that still holds something (STATUS_DIRECTORY_NOT_EMPTY). So the plain disposition is set
-// first, and the entry moved through its handle only once it is taken. A file that someone holds without
-// sharing deletion cannot be opened for deletion at all, with either disposition.
+// first, and the entry moved through its handle only once it is taken: Wine lets an entry whose deletion
+// is pending be moved, and deletes it under its new name. A file that someone holds without sharing
+// deletion cannot be opened for deletion at all, with either disposition.
 
 #include <windows.h>
 #include <winternl.h>
