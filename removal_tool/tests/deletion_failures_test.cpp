@@ -4,7 +4,8 @@
 // gets the plain one, and its plain files go in one request each.
 //
 // Wine neither refuses an open of an entry whose deletion is pending, nor fails a listing on demand,
-// nor refuses the POSIX disposition but in one way: the file systems below say so where it does not.
+// nor refuses the POSIX disposition but in one way, nor takes it: the file systems below say so where it
+// does not, and make the POSIX disposition of what it has (posix_accepting_file_system.h).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "removal_tool/folders.h"
+#include "removal_tool/tests/posix_accepting_file_system.h"
 #include "removal_tool/tests/posix_refusing_file_system.h"
 #include "removal_tool/tests/temp_folder_test.h"
 
@@ -30,11 +32,15 @@ const NTSTATUS kStatusDeletePending = static_cast<NTSTATUS>(0xC0000056);
 // own way. The gone entries are removed right after the folder's listing; the vanishing files are
 // deleted by someone else right as the walk opens them, which it is then told with the given error; the
 // pending folders are already on their way out when the walk deletes them; a failing listing fails
-// with its error before any entry.
+// with its error before any entry. The requests it meddles with go to the base file system: the
+// machine's, or one that differs from it in the dispositions alone; the others are the machine's.
 class Meddler : public FileSystemApi
 {
 public:
-    explicit Meddler(const std::wstring& folder) : m_folder(folder) {}
+    explicit Meddler(const std::wstring& folder, const FileSystemApi& base = SystemFileSystem())
+        : m_folder(folder), m_base(base)
+    {
+    }
 
     std::set<std::wstring> gone, pending;
     std::map<std::wstring, DWORD> vanishing, failingListing;
@@ -44,7 +50,7 @@ public:
     {
         if (!folder && vanishing.count(name))
             return Vanish(name);
-        const DWORD error = FileSystemApi::OpenEntry(parent, name, folder, access, entry);
+        const DWORD error = m_base.OpenEntry(parent, name, folder, access, entry);
         if (error == ERROR_SUCCESS)
             m_names[entry.Get()] = name;
         return error;
@@ -52,7 +58,7 @@ public:
 
     DWORD DeleteOnClose(HANDLE parent, const std::wstring& name) const override
     {
-        return vanishing.count(name) ? Vanish(name) : FileSystemApi::DeleteOnClose(parent, name);
+        return vanishing.count(name) ? Vanish(name) : m_base.DeleteOnClose(parent, name);
     }
 
     DWORD ListEntries(HANDLE folder, FolderEntries& entries) const override
@@ -60,7 +66,7 @@ public:
         const auto failing = failingListing.find(NameOf(folder));
         if (failing != failingListing.end())
             return failing->second;
-        const DWORD error = FileSystemApi::ListEntries(folder, entries);
+        const DWORD error = m_base.ListEntries(folder, entries);
         for (const FolderEntry& entry : entries)
         {
             if (gone.count(entry.name))
@@ -71,7 +77,7 @@ public:
 
     NTSTATUS SetDisposition(HANDLE entry, bool posix) const override
     {
-        const NTSTATUS status = FileSystemApi::SetDisposition(entry, posix);
+        const NTSTATUS status = m_base.SetDisposition(entry, posix);
         return NT_SUCCESS(status) && pending.count(NameOf(entry)) ? kStatusDeletePending : status;
     }
 
@@ -96,6 +102,7 @@ private:
     }
 
     std::wstring m_folder;
+    const FileSystemApi& m_base;
     mutable std::map<HANDLE, std::wstring> m_names;  // the name each handle was last opened for
 };
 
@@ -103,6 +110,8 @@ class DeletionFailures : public TempFolderTest
 {
 };
 
+// On the machine's file system, and on one with the POSIX disposition, where the walk learns of a
+// pending deletion from that disposition's answer and opens every file it deletes.
 TEST_F(DeletionFailures, AnEntryAlreadyGoneCountsAsDeleted)
 {
     struct Case
@@ -120,22 +129,31 @@ TEST_F(DeletionFailures, AnEntryAlreadyGoneCountsAsDeleted)
          [](Meddler& m) { m.vanishing[L"a.txt"] = ERROR_DELETE_PENDING; }},
         {"a folder whose deletion is pending", L"S\\", [](Meddler& m) { m.pending.insert(L"S"); }},
     };
-    for (const Case& c : cases)
+    const PosixAcceptingFileSystem withPosix;
+    const NamedFileSystem fileSystems[] = {
+        {"the machine's file system", &SystemFileSystem()},
+        {"with the POSIX disposition", &withPosix},
+    };
+    for (const NamedFileSystem& fileSystem : fileSystems)
     {
-        SCOPED_TRACE(c.what);
-        const std::wstring f = Make(L"F\\");
-        Make(L"F\\first.txt");
-        Make(std::wstring(L"F\\") + c.entry);
-        Make(L"F\\last.txt");
-        Meddler meddler(f);
-        c.meddle(meddler);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(fileSystem.name) + ": " + c.what);
+            const std::wstring f = Make(L"F\\");
+            Make(L"F\\first.txt");
+            Make(std::wstring(L"F\\") + c.entry);
+            Make(L"F\\last.txt");
+            Meddler meddler(f, *fileSystem.files);
+            c.meddle(meddler);
 
-        FailedDeletions failed;
-        DeleteFolderRecursive(f, failed, meddler);
-        EXPECT_TRUE(failed.empty()) << failed.size() << " recorded, the first " << failed.begin()->first << " "
-                                    << failed.begin()->second;
-        EXPECT_FALSE(PathExists(f));
+            FailedDeletions failed;
+            DeleteFolderRecursive(f, failed, meddler);
+            EXPECT_TRUE(failed.empty()) << failed.size() << " recorded, the first " << failed.begin()->first << " "
+                                        << failed.begin()->second;
+            EXPECT_FALSE(PathExists(f));
+        }
     }
+    EXPECT_TRUE(withPosix.Lingering().empty());
 }
 
 TEST_F(DeletionFailures, AFolderWhoseListingFailedIsRecordedWithTheListingsError)

@@ -2,6 +2,7 @@
 
 #include "common/win_handles.h"
 #include "removal_tool/long_path.h"
+#include "removal_tool/tests/posix_accepting_file_system.h"
 #include "removal_tool/tests/posix_refusing_file_system.h"
 #include "removal_tool/tests/system_test_data.h"
 #include "removal_tool/tests/temp_folder_test.h"
@@ -102,14 +103,25 @@ TEST_F(FoldersTest, DeletesATreeCompletely)
     EXPECT_FALSE(PathExists(f));
 }
 
-// The same failures on the machine's file system and on one without the POSIX disposition, where plain
-// files go in one request each.
+// The same failures on the machine's file system, on one without the POSIX disposition, where plain
+// files go in one request each, and on one with it, where each deleted entry's name goes at once: on
+// Windows the POSIX disposition refuses a read-only file and a folder that holds something as the plain
+// one does, and neither can be asked for where the entry cannot be opened for deletion. Most Windows
+// machines take the POSIX one; Wine refuses it (STATUS_NOT_IMPLEMENTED), so its file system takes the
+// walk's plain branch, as the second does, and the third makes the POSIX one of what Wine has
+// (posix_accepting_file_system.h).
 TEST_F(FoldersTest, RecordsUndeletableFilesAndEveryFolderAboveThem)
 {
     const PosixRefusingFileSystem withoutPosix;
-    for (const FileSystemApi* files : {&SystemFileSystem(), static_cast<const FileSystemApi*>(&withoutPosix)})
+    const PosixAcceptingFileSystem withPosix;
+    const NamedFileSystem fileSystems[] = {
+        {"the machine's file system", &SystemFileSystem()},
+        {"without the POSIX disposition", &withoutPosix},
+        {"with the POSIX disposition", &withPosix},
+    };
+    for (const NamedFileSystem& fileSystem : fileSystems)
     {
-        SCOPED_TRACE(files == &withoutPosix ? "without the POSIX disposition" : "the machine's file system");
+        SCOPED_TRACE(fileSystem.name);
         const std::wstring f = Make(L"F\\");
         const std::wstring readOnlyFolder = Make(L"F\\ReadOnly\\");
         const std::wstring readOnly = Make(L"F\\ReadOnly\\locked.txt");
@@ -127,7 +139,7 @@ TEST_F(FoldersTest, RecordsUndeletableFilesAndEveryFolderAboveThem)
         ASSERT_TRUE(::SetCurrentDirectoryW(currentFolder.c_str()));
 
         FailedDeletions failed;
-        DeleteFolderRecursive(f, failed, *files);
+        DeleteFolderRecursive(f, failed, *fileSystem.files);
         held.Close();
         ::SetCurrentDirectoryW(previous);
 
@@ -147,6 +159,55 @@ TEST_F(FoldersTest, RecordsUndeletableFilesAndEveryFolderAboveThem)
     }
     // "inside.txt", listed first, told the walk that the POSIX disposition is refused.
     EXPECT_EQ((std::vector<std::wstring>{L"free.txt", L"held.txt", L"locked.txt"}), withoutPosix.deletedOnClose);
+    // Where it is taken, the deleted files went by it, and nothing deleted waits for a last handle.
+    EXPECT_EQ(2, withPosix.posixDeletions) << "free.txt and inside.txt";
+    EXPECT_TRUE(withPosix.Lingering().empty());
+}
+
+// A file that someone holds sharing deletion, as a program shares a log it writes: the POSIX disposition
+// takes its name away at once, so its folder goes too, while the holder's handle stays valid. The plain
+// one leaves the name until the holder closes the file, and its folder and those above it stay, each
+// with ERROR_DIR_NOT_EMPTY. (The machine's file system takes the one or the other: under Wine the
+// plain one, on Windows 10 mostly the POSIX one.)
+TEST_F(FoldersTest, AFileHeldSharingDeletionGoesWithItsFolderWhereThePosixDispositionIsTaken)
+{
+    const PosixRefusingFileSystem withoutPosix;
+    const PosixAcceptingFileSystem withPosix;
+    struct Case
+    {
+        NamedFileSystem fileSystem;
+        bool nameGoesAtOnce;
+    };
+    const Case cases[] = {
+        {{"without the POSIX disposition", &withoutPosix}, false},
+        {{"with the POSIX disposition", &withPosix}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fileSystem.name);
+        const std::wstring f = Make(L"F\\");
+        const std::wstring logs = Make(L"F\\Logs\\");
+        const std::wstring log = Make(L"F\\Logs\\today.log");
+        Common::UniqueHandle held(::CreateFileW(log.c_str(), GENERIC_WRITE,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                OPEN_EXISTING, 0, nullptr));
+        ASSERT_NE(INVALID_HANDLE_VALUE, held.Get());
+
+        FailedDeletions failed;
+        DeleteFolderRecursive(f, failed, *c.fileSystem.files);
+        DWORD written = 0;
+        EXPECT_TRUE(::WriteFile(held.Get(), "more", 4, &written, nullptr)) << "the holder's handle stays valid";
+        const FailedDeletions folderStays = {{logs, ERROR_DIR_NOT_EMPTY}, {f, ERROR_DIR_NOT_EMPTY}};
+        EXPECT_EQ(c.nameGoesAtOnce ? FailedDeletions() : folderStays, failed);
+        EXPECT_EQ(!c.nameGoesAtOnce, PathExists(f));
+        EXPECT_EQ(c.nameGoesAtOnce ? 1u : 0u, withPosix.Lingering().size()) << "the file waits for its holder";
+        held.Close();
+        EXPECT_FALSE(PathExists(log)) << "deleted with the holder's last handle";
+        EXPECT_TRUE(withPosix.Lingering().empty());
+        FailedDeletions cleanup;
+        DeleteFolderRecursive(f, cleanup);
+        ASSERT_TRUE(cleanup.empty());
+    }
 }
 
 // Someone who can write into the product's folders, acting while the walk holds one of them: before the

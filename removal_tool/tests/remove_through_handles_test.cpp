@@ -1,6 +1,7 @@
 // Remove deletes every file, shortcut and folder through a handle to it, opened relative to its held
 // folder: on a file system that refuses every deletion through a handle nothing goes (a deletion by
-// path would get through), on the machine's own everything does.
+// path would get through); on the machine's own everything does, and so on one with the POSIX
+// disposition, which Wine's refuses (posix_accepting_file_system.h).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 
 #include "removal_tool/product_paths.h"
 #include "removal_tool/tests/finder_recorder.h"
+#include "removal_tool/tests/posix_accepting_file_system.h"
 #include "tests/support/velk_fixture.h"
 
 using RemovalTool::Disposition;
@@ -95,18 +97,33 @@ TEST(RemoveThroughHandles, DeletesNothingWhereEveryDeletionThroughAHandleIsRefus
     }
 }
 
-TEST(RemoveThroughHandles, DeletesEverythingOnTheMachinesFileSystem)
+TEST(RemoveThroughHandles, DeletesEverythingWhereNoDeletionIsRefused)
 {
-    const std::vector<std::wstring> planted = PlantProduct();
-    FinderRecorder recorder;
-    recorder.Create(VelkPdf7)->Remove();
+    const RemovalToolTests::PosixAcceptingFileSystem withPosix;
+    const RemovalToolTests::NamedFileSystem fileSystems[] = {
+        {"the machine's file system", &RemovalTool::SystemFileSystem()},
+        {"with the POSIX disposition", &withPosix},
+    };
+    for (const RemovalToolTests::NamedFileSystem& fileSystem : fileSystems)
+    {
+        SCOPED_TRACE(fileSystem.name);
+        const std::vector<std::wstring> planted = PlantProduct();
+        RemovalTool::FinderSystem system;
+        system.files = fileSystem.files;
+        FinderRecorder recorder;
+        recorder.CreateOn<VelkPdf7>(system)->Remove();
 
-    for (const std::wstring& file : planted)
-        EXPECT_FALSE(PathExists(file)) << file;
-    EXPECT_FALSE(PathExists(RemovalTool::GetProgramFilesFolder<VelkPdf7>()));
-    EXPECT_FALSE(PathExists(RemovalTool::GetCommonProgramsFolder<VelkPdf7>()));
-    ASSERT_EQ(1u, recorder.failedDeletions.size());
-    EXPECT_TRUE(recorder.failedDeletions.front().empty());
+        for (const std::wstring& file : planted)
+            EXPECT_FALSE(PathExists(file)) << file;
+        EXPECT_FALSE(PathExists(RemovalTool::GetProgramFilesFolder<VelkPdf7>()));
+        EXPECT_FALSE(PathExists(RemovalTool::GetCommonProgramsFolder<VelkPdf7>()));
+        ASSERT_EQ(1u, recorder.failedDeletions.size());
+        EXPECT_TRUE(recorder.failedDeletions.front().empty());
+    }
+    // The eight planted files and the five folders that held them (the Start-menu folder, the program's
+    // and its plug-ins', the two application data folders) went by the POSIX disposition.
+    EXPECT_EQ(13, withPosix.posixDeletions);
+    EXPECT_TRUE(withPosix.Lingering().empty());
 }
 
 }  // namespace
