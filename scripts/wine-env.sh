@@ -48,11 +48,11 @@ velk_no_crash_dialog() {   # $1: prefix
 }
 
 # A crash fails a Windows program's run whatever exit code the process left. Under Wine that code tells
-# nothing: a crashed process ends with the exception's code (5, as Linux sees 0xc0000005) or with 0, as its
-# own thread or the debugger ends it first, and a program whose thread crashes while it exits ends with the
-# code it exits with. Prints the lines of a program's output (a file) that tell of a crash: Wine's line
-# for the unhandled exception ("wine: Unhandled page fault ..."), winedbg's and its backtrace; true when
-# there are any. The prefix needs the crash dialog off (velk_no_crash_dialog) for the backtrace.
+# nothing: a crashed process ends with the exception's code (5, as Linux sees 0xc0000005) when its own
+# thread ends it and with 0 when winedbg's end of it comes first, and a program whose thread crashes while
+# the program exits ends with the code it exits with. Prints the lines of a program's output (a file) that
+# tell of a crash: Wine's line for the unhandled exception ("wine: Unhandled page fault ..."), winedbg's
+# and its backtrace; true when there are any.
 velk_crash_lines() {   # $1: the program's output
   grep -aE 'wine: Unhandled |^Unhandled exception: |^Backtrace:' "$1"
 }

@@ -13,8 +13,9 @@
 //   job (the debugger) means the line is out;
 // - the program then holds the loader lock, so winedbg's break-in thread cannot start (it first runs the
 //   loader's thread start-up): winedbg waits for it, and neither ends the process nor lets the crash go on;
-// - the program waits for winedbg to be attached (a debugger that finds its process gone waits on a message
-//   box) and returns its exit code. winedbg then says it lost its process, on the program's output.
+// - the program waits for winedbg to be attached (a winedbg started for a process that is gone before it
+//   attaches stays behind) and returns its exit code. winedbg then says it lost its process, on the
+//   program's output, and ends.
 #include "common/win_handles.h"
 
 #include <windows.h>
