@@ -47,6 +47,16 @@ velk_no_crash_dialog() {   # $1: prefix
      </dev/null >/dev/null 2>&1)
 }
 
+# A crash fails a Windows program's run whatever exit code the process left. Under Wine that code tells
+# nothing: a crashed process ends with the exception's code (5, as Linux sees 0xc0000005) when its own
+# thread ends it and with 0 when winedbg's end of it comes first, and a program whose thread crashes while
+# the program exits ends with the code it exits with. Prints the lines of a program's output (a file) that
+# tell of a crash: Wine's line for the unhandled exception ("wine: Unhandled page fault ..."), winedbg's
+# and its backtrace; true when there are any.
+velk_crash_lines() {   # $1: the program's output
+  grep -aE 'wine: Unhandled |^Unhandled exception: |^Backtrace:' "$1"
+}
+
 # Copies a prefix cheaply: the big Windows folder as hard links (Wine writes new files there, never in
 # place), everything else (registry, users, program folders) as real copies.
 velk_copy_prefix() {   # $1: template, $2: new prefix

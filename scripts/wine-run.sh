@@ -45,10 +45,10 @@ follower=$!
 wait "$program"
 rc=$?
 wait "$follower"
-# A crash fails the test whatever exit code the process left: with its heap broken, it can end with 0.
-# (The sandbox's prefix has the crash dialog off: Wine's line for the exception and the backtrace are
-# in the output above.)
-if grep -q '^wine: Unhandled ' "$output"; then
+# A crash fails the test whatever exit code the process left (velk_crash_lines): a crashed program can
+# end with 0. (The sandbox's prefix has the crash dialog off: Wine's line for the exception and the
+# backtrace are in the output above.)
+if velk_crash_lines "$output" >/dev/null; then
   echo "wine-run.sh: $name crashed (exit code $rc): the test fails"
   [ "$rc" = 0 ] && rc=1
 fi

@@ -143,8 +143,9 @@ e2e_helper() {
 
 # ---- The tool --------------------------------------------------------------------------------------
 
+# e2e_start_tool [arguments]: starts the tool, its output (Wine's messages with it) going to tool.log.
 e2e_start_tool() {
-  (cd "$E2E_DIR" && exec "$VELK_WINE64" "$E2E_WIN_DIR\\Velk PDF Removal Tool.exe" </dev/null >>"$E2E_WORK/tool.log" 2>&1) &
+  (cd "$E2E_DIR" && exec "$VELK_WINE64" "$E2E_WIN_DIR\\Velk PDF Removal Tool.exe" "$@" </dev/null >>"$E2E_WORK/tool.log" 2>&1) &
   E2E_TOOL_PID=$!
 }
 
@@ -389,8 +390,25 @@ e2e_diagnose() {
     echo "screen saved to $E2E_BUILD_DIR/screenshots/$name.png" >&2
 }
 
-# Ends the test: the failures counted, or success.
+# A crash of any Windows program the test ran fails it, whatever exit code the program left
+# (velk_crash_lines): each program's output is a .log in $E2E_WORK (tool.log, host.log, and helper.log
+# with the helper's errors, where Wine's line for a crash goes).
+e2e_check_crashes() {
+  local log lines
+  for log in "$E2E_WORK"/*.log; do
+    [ -f "$log" ] || continue
+    lines=$(velk_crash_lines "$log") || continue
+    e2e_fail "a program crashed; from its output $(basename "$log"):"
+    echo "$lines" >&2
+    echo "--- the end of $(basename "$log"):" >&2
+    tail -n 40 "$log" >&2
+    echo "---" >&2
+  done
+}
+
+# Ends the test: the failures counted (a crash among them), or success.
 e2e_finish() {
+  e2e_check_crashes
   if (( E2E_FAILURES > 0 )); then
     echo "$E2E_FAILURES check(s) failed" >&2
     exit 1
