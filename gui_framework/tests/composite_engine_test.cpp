@@ -1,6 +1,7 @@
 // The composite view over the real engine: child views embedded in the page's placeholders (their pages
 // seen inside them), shown from a worker only when the posted call runs, kept after their removal until
-// the engine reports their window destroyed, and no window or GDI object left once the composite goes.
+// the engine reports their window destroyed (and only while the engine has it, however removes and adds
+// interleave), and no window or GDI object left once the composite goes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -313,6 +314,28 @@ TEST_F(CompositeEngineTest, RemovesAndAddsOfAChildInAnyOrderLeaveItHiddenOncePer
             EXPECT_TRUE(Shown(blue->GetHwnd()));
         }
     }
+}
+
+TEST_F(CompositeEngineTest, AChildWhoseWidgetWentWithAReplacedPageIsReleasedWhenRemoved)
+{
+    Embedded embedded = EmbedTwo();
+    auto composite = embedded.composite;
+    auto red = std::move(embedded.red);
+    NoticeRecorder recorder(*composite);
+    HWND redWindow = red->GetHwnd();
+    // The page loaded again: the engine reports the widgets' windows destroyed.
+    EngineLoadHtml(composite->GetHwnd(), reinterpret_cast<const BYTE*>(kFramePage), UINT(sizeof(kFramePage) - 1), L"/");
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Of(ENGINE_DESTROY_CONTROL).size() == 2; }, kShowTimeoutMs))
+        << "the engine did not report the windows of the replaced page's widgets";
+    EXPECT_FALSE(Shown(redWindow));
+
+    composite->RemoveView(red);
+    EXPECT_EQ(1, red->hides);
+    boost::weak_ptr<ChildView> watch = red;
+    red.reset();
+    EXPECT_TRUE(PumpUntil([&] { return watch.expired(); }, kShowTimeoutMs))
+        << "the child was not released after its host let it go";
+    EXPECT_FALSE(IsWindow(redWindow));
 }
 
 TEST_F(CompositeEngineTest, WindowAndGdiObjectCountsComeBackAfterTheCompositeGoes)
