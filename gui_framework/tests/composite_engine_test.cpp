@@ -248,9 +248,9 @@ TEST_F(CompositeEngineTest, RemovesAndAddsOfAChildInAnyOrderLeaveItHiddenOncePer
         const char* steps;
     };
     const Case cases[] = {
-        {true, "RA"},    {true, "RR"},    {true, "RAR"},  {true, "RARR"},   {true, "RARA"}, {true, "RARAR"},
-        {true, "RURAR"}, {true, "RUARA"}, {true, "RAUR"}, {true, "RAURAR"}, {false, "AR"},  {false, "ARR"},
-        {false, "ARA"},  {false, "ARAR"}, {false, "AUR"}, {false, "ARUA"},
+        {true, "RA"},    {true, "RR"},    {true, "RAR"},   {true, "RARR"}, {true, "RARA"},   {true, "RARAR"},
+        {true, "RARUR"}, {true, "RURAR"}, {true, "RUARA"}, {true, "RAUR"}, {true, "RAURAR"}, {false, "AR"},
+        {false, "ARR"},  {false, "ARA"},  {false, "ARAR"}, {false, "AUR"}, {false, "ARUA"},
     };
     for (const Case& c : cases)
     {
