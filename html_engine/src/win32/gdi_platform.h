@@ -38,7 +38,7 @@ class GdiPlatform : public Platform
 public:
     GdiPlatform();
     // Measures with the memory DCs that makeMeasuringDc makes (null: none could be made). Each thread
-    // keeps the DC made on its first measurement, by whichever platform measured first.
+    // keeps the first DC made for it, by whichever platform made it; one that could not be made is not kept.
     explicit GdiPlatform(std::function<HDC()> makeMeasuringDc);
 
     FontMetrics Metrics(const FontSpec& font) override;
