@@ -35,7 +35,9 @@ void HtmlCompositeView::AddView(int holderNumber, boost::shared_ptr<IView> child
 
     boost::uuids::random_generator generator;
     const std::string identifier = boost::uuids::to_string(generator());
-    m_children[child] = WidgetSelector(identifier);
+    Widget& entry = m_children[child];
+    entry.selector = WidgetSelector(identifier);
+    entry.placed = false;
 
     ElementList widget = jquery::create("widget", L"");
     jquery::attr(widget, "guid", L"uuid-" + std::wstring(identifier.begin(), identifier.end()));
@@ -74,18 +76,17 @@ void HtmlCompositeView::RemoveView(boost::shared_ptr<IView> child)
 {
     if (!child)
         return;
-    const std::string selector = SelectorOf(child);
-    if (selector.empty())
-        return;  // never added: nothing of it is in the page
+    Children::iterator entry = m_children.find(boost::weak_ptr<IView>(child));
+    if (entry == m_children.end())
+        return;  // not in the page: nothing of it to take out
     HideView(child);
-    ElementList widgets = select(selector);
+    ElementList widgets = select(entry->second.selector);
     jquery::remove(widgets);
-    for (const boost::shared_ptr<IView>& removed : m_removed)
-    {
-        if (removed == child)
-            return;
-    }
-    m_removed.push_back(child);
+    if (entry->second.placed)
+        m_removed.push_back(child);
+    else
+        ShowWindow(child->GetHwnd(), SW_HIDE);  // the engine never had the window: it neither hides nor reports it
+    m_children.erase(entry);
 }
 
 LRESULT HtmlCompositeView::OnCreateControl(EngineCreateControlRecord* record)
@@ -95,7 +96,7 @@ LRESULT HtmlCompositeView::OnCreateControl(EngineCreateControlRecord* record)
         return 0;
     for (const Children::value_type& entry : m_children)
     {
-        if (MatchesSelector(element, entry.second.c_str()))
+        if (MatchesSelector(element, entry.second.selector.c_str()))
         {
             boost::shared_ptr<IView> child = entry.first.lock();
             if (child)
@@ -106,25 +107,43 @@ LRESULT HtmlCompositeView::OnCreateControl(EngineCreateControlRecord* record)
     return 0;
 }
 
+LRESULT HtmlCompositeView::OnControlCreated(EngineCreateControlRecord* record)
+{
+    htmlayout::dom::element element(record->element);
+    if (!element.is_valid())
+        return 0;
+    for (Children::value_type& entry : m_children)
+    {
+        if (MatchesSelector(element, entry.second.selector.c_str()))
+        {
+            boost::shared_ptr<IView> child = entry.first.lock();
+            entry.second.placed = child && child->GetHwnd() == record->control;
+            break;
+        }
+    }
+    return 0;
+}
+
 LRESULT HtmlCompositeView::OnDestroyControl(EngineDestroyControlRecord* record)
 {
+    // The engine has a window in one element at a time: one removed widget at most waits for it.
     for (std::list<boost::shared_ptr<IView>>::iterator removed = m_removed.begin(); removed != m_removed.end();
          ++removed)
     {
         if ((*removed)->GetHwnd() != record->control)
             continue;
-        boost::shared_ptr<IView> child = *removed;
-        // A child added again since its removal has a new widget, which its entry names now: the old
-        // widget's window going leaves that entry alone.
-        Children::iterator entry = m_children.find(boost::weak_ptr<IView>(child));
-        if (entry != m_children.end() &&
-            MatchesSelector(htmlayout::dom::element(record->element), entry->second.c_str()))
-        {
-            m_children.erase(entry);
-        }
+        const boost::shared_ptr<IView> child = *removed;
         m_removed.erase(removed);
-        // The last reference goes here: the child view destroys its window before the engine would.
+        // The last reference may go here: the child view destroys its window before the engine would.
         return 0;
+    }
+    // The window of a widget still in the page (the page replaced, or this window going): the engine has
+    // it no more, and a removal of that widget waits for no report.
+    for (Children::value_type& entry : m_children)
+    {
+        const boost::shared_ptr<IView> child = entry.first.lock();
+        if (entry.second.placed && child && child->GetHwnd() == record->control)
+            entry.second.placed = false;
     }
     return 0;
 }
@@ -132,7 +151,7 @@ LRESULT HtmlCompositeView::OnDestroyControl(EngineDestroyControlRecord* record)
 std::string HtmlCompositeView::SelectorOf(const boost::shared_ptr<IView>& child) const
 {
     Children::const_iterator found = m_children.find(boost::weak_ptr<IView>(child));
-    return found == m_children.end() ? std::string() : found->second;
+    return found == m_children.end() ? std::string() : found->second.selector;
 }
 
 void HtmlCompositeView::SetWidgetVisibility(const boost::shared_ptr<IView>& child, const wchar_t* visibility)

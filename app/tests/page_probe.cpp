@@ -1,6 +1,10 @@
 #include "app/tests/page_probe.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <memory>
+#include <mutex>
 
 #include "common/win_handles.h"
 
@@ -14,18 +18,43 @@ UINT ProbeMessage()
     return message;
 }
 
+// How long a probe waits for the window's thread to take it.
+const UINT kAnswerTimeoutMs = 10000;
+
+// A probe sent to a window's thread. The prober waits for it a bounded time; when the window's thread
+// takes the message after that, it finds the probe given up and does not run it (the probe reads and
+// writes the prober's locals). The lock keeps the two apart: a probe that has started finishes before
+// the prober gives up.
+struct SentProbe
+{
+    explicit SentProbe(const std::function<void()>& run) : probe(run) {}
+    const std::function<void()>& probe;
+    std::mutex lock;
+    bool ran = false;
+    bool givenUp = false;
+};
+
 // Runs the probe a window's thread was sent, before the window's own procedure sees the message.
 LRESULT CALLBACK RunSentProbe(int code, WPARAM wParam, LPARAM lParam)
 {
     const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && sent->message == ProbeMessage() && sent->wParam == GetCurrentProcessId())
-        (*reinterpret_cast<const std::function<void()>*>(sent->lParam))();
+    {
+        const std::shared_ptr<SentProbe> probe = *reinterpret_cast<const std::shared_ptr<SentProbe>*>(sent->lParam);
+        const std::lock_guard<std::mutex> guard(probe->lock);
+        if (!probe->givenUp)
+        {
+            probe->probe();
+            probe->ran = true;
+        }
+    }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 // The engine's functions for a window run on the window's own thread (its page has no lock): a probe of
 // a window of another thread, such as a pop-up that a worker shows, runs there, through a hook of that
-// thread's sent messages, while this thread waits. False when it could not run.
+// thread's sent messages, while this thread waits, at most kAnswerTimeoutMs: a window's thread that has
+// not taken the probe by then fails the test. False when the probe did not run.
 bool OnWindowThread(HWND window, const std::function<void()>& probe)
 {
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
@@ -36,15 +65,26 @@ bool OnWindowThread(HWND window, const std::function<void()>& probe)
         probe();
         return true;
     }
-    bool ran = false;
-    const std::function<void()> marked = [&] {
-        probe();
-        ran = true;
-    };
     const Common::WindowsHook hook(SetWindowsHookExW(WH_CALLWNDPROC, &RunSentProbe, nullptr, thread));
-    if (hook)
-        SendMessageW(window, ProbeMessage(), GetCurrentProcessId(), reinterpret_cast<LPARAM>(&marked));
-    return ran;
+    if (!hook)
+        return false;
+    const auto sent = std::make_shared<SentProbe>(probe);
+    // The message carries a reference of its own to the probe.
+    auto carried = std::make_unique<std::shared_ptr<SentProbe>>(sent);
+    DWORD_PTR result = 0;
+    const bool answered =
+        SendMessageTimeoutW(window, ProbeMessage(), GetCurrentProcessId(), reinterpret_cast<LPARAM>(carried.get()),
+                            SMTO_NORMAL, kAnswerTimeoutMs, &result) != 0;
+    const std::lock_guard<std::mutex> guard(sent->lock);
+    if (answered || sent->ran)
+        return sent->ran;
+    sent->givenUp = true;
+    // The window's thread may still take the message (and the probe with it, given up): its reference
+    // stays, and is never freed when the message does not reach the hook.
+    carried.release();
+    ADD_FAILURE() << "the thread of window " << window << " did not take a page probe within "
+                  << kAnswerTimeoutMs / 1000 << " s";
+    return false;
 }
 
 BOOL CALLBACK Collect(HELEMENT element, LPVOID tag)

@@ -1,6 +1,7 @@
 // The composite view over the real engine: child views embedded in the page's placeholders (their pages
 // seen inside them), shown from a worker only when the posted call runs, kept after their removal until
-// the engine reports their window destroyed, and no window or GDI object left once the composite goes.
+// the engine reports their window destroyed (and only while the engine has it, however removes and adds
+// interleave), and no window or GDI object left once the composite goes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -234,6 +235,107 @@ TEST_F(CompositeEngineTest, AChildRemovedAndAddedAgainBeforeTheNextUpdateKeepsIt
     EXPECT_EQ(60, box.top);
     EXPECT_EQ(2, red->shows);
     EXPECT_EQ(1, red->hides);
+}
+
+TEST_F(CompositeEngineTest, RemovesAndAddsOfAChildInAnyOrderLeaveItHiddenOncePerRemovalAndReleasedWhenItsHostLetsGo)
+{
+    // The steps on the red child, in holder 1: R removes it, A adds it and shows it, U is an update of the
+    // page (the engine takes and reports windows then; there is none between other steps). A child in
+    // the page at the end is removed once more. Then the host lets it go.
+    struct Case
+    {
+        bool placedFirst;  // embedded and shown first (the engine has its window), else never added
+        const char* steps;
+    };
+    const Case cases[] = {
+        {true, "RA"},    {true, "RR"},    {true, "RAR"},   {true, "RARR"}, {true, "RARA"},   {true, "RARAR"},
+        {true, "RARUR"}, {true, "RURAR"}, {true, "RUARA"}, {true, "RAUR"}, {true, "RAURAR"}, {false, "AR"},
+        {false, "ARR"},  {false, "ARA"},  {false, "ARAR"}, {false, "AUR"}, {false, "ARUA"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.placedFirst ? "embedded first, then " : "never added, then ") + c.steps);
+        boost::shared_ptr<Composite> composite;
+        boost::shared_ptr<ChildView> red, blue;
+        if (c.placedFirst)
+        {
+            Embedded embedded = EmbedTwo();
+            composite = embedded.composite;
+            red = embedded.red;
+            blue = embedded.blue;
+        }
+        else
+        {
+            composite = MakeComposite();
+            red = MakeChild(L"red.htm");
+        }
+        HWND redWindow = red->GetHwnd();
+        bool inPage = c.placedFirst;
+        int removals = 0;  // of the child while in the page
+        const auto remove = [&] {
+            removals += inPage ? 1 : 0;
+            inPage = false;
+            composite->RemoveView(red);
+        };
+        for (const char* step = c.steps; *step; ++step)
+        {
+            if (*step == 'R')
+                remove();
+            else if (*step == 'A')
+            {
+                composite->AddView(1, red);
+                composite->ShowView(red);
+                inPage = true;
+            }
+            else
+                EngineUpdateWindow(composite->GetHwnd());
+        }
+        if (inPage)
+        {
+            // The live widget shows the child, on its box.
+            ASSERT_TRUE(PumpUntil([&] { return Shown(redWindow); }, kShowTimeoutMs)) << "the child is not shown";
+            const RECT box = InParent(redWindow);
+            EXPECT_EQ((std::vector<LONG>{50, 60, 170, 150}),
+                      (std::vector<LONG>{box.left, box.top, box.right, box.bottom}));
+            remove();
+        }
+        EngineUpdateWindow(composite->GetHwnd());
+        PumpMessages();
+        EXPECT_EQ(removals, red->hides);
+        EXPECT_FALSE(Shown(redWindow)) << "the removed child's window still shows";
+
+        boost::weak_ptr<ChildView> watch = red;
+        red.reset();
+        EXPECT_TRUE(PumpUntil([&] { return watch.expired(); }, kShowTimeoutMs))
+            << "the child was not released after its host let it go";
+        EXPECT_FALSE(IsWindow(redWindow));
+        if (blue)
+        {
+            EXPECT_TRUE(Shown(blue->GetHwnd()));
+        }
+    }
+}
+
+TEST_F(CompositeEngineTest, AChildWhoseWidgetWentWithAReplacedPageIsReleasedWhenRemoved)
+{
+    Embedded embedded = EmbedTwo();
+    auto composite = embedded.composite;
+    auto red = std::move(embedded.red);
+    NoticeRecorder recorder(*composite);
+    HWND redWindow = red->GetHwnd();
+    // The page loaded again: the engine reports the widgets' windows destroyed.
+    EngineLoadHtml(composite->GetHwnd(), reinterpret_cast<const BYTE*>(kFramePage), UINT(sizeof(kFramePage) - 1), L"/");
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Of(ENGINE_DESTROY_CONTROL).size() == 2; }, kShowTimeoutMs))
+        << "the engine did not report the windows of the replaced page's widgets";
+    EXPECT_FALSE(Shown(redWindow));
+
+    composite->RemoveView(red);
+    EXPECT_EQ(1, red->hides);
+    boost::weak_ptr<ChildView> watch = red;
+    red.reset();
+    EXPECT_TRUE(PumpUntil([&] { return watch.expired(); }, kShowTimeoutMs))
+        << "the child was not released after its host let it go";
+    EXPECT_FALSE(IsWindow(redWindow));
 }
 
 TEST_F(CompositeEngineTest, WindowAndGdiObjectCountsComeBackAfterTheCompositeGoes)

@@ -60,6 +60,16 @@ protected:
         return record.control;
     }
 
+    // The engine took the window for the element and placed it.
+    void ReportPlaced(FakeEngine::Element* element, HWND control)
+    {
+        EngineCreateControlRecord record = {};
+        record.header.code = ENGINE_CONTROL_CREATED;
+        record.element = FakeEngine::Handle(element);
+        record.control = control;
+        EXPECT_EQ(0, FakeEngine::Notify(composite->GetHwnd(), &record.header));
+    }
+
     void DestroyControl(HWND control)
     {
         EngineDestroyControlRecord record = {};
@@ -138,6 +148,8 @@ TEST_F(CompositeViewTest, ARemovedChildLivesUntilTheEngineDestroysItsControl)
     composite->AddView(1, child);
     FakeEngine::Element* widget = Widgets().at(0);
     HWND childWindow = child->GetHwnd();
+    ASSERT_EQ(childWindow, AskForControl(widget));
+    ReportPlaced(widget, childWindow);
     boost::weak_ptr<ChildView> watch = child;
     composite->RemoveView(child);
     EXPECT_EQ(1, child->hides);

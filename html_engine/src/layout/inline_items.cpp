@@ -23,66 +23,76 @@ InlineItem Piece(const Node* source, size_t offset, size_t length, const Node* o
     return it;
 }
 
-void SplitText(const Node* source, const Node* owner, std::vector<InlineItem>& items)
+// Whether the last item is a space already: white space next to it adds none.
+bool EndsWithSpace(const std::vector<InlineItem>& items)
+{
+    return !items.empty() && items.back().kind == InlineItem::Space;
+}
+
+// white-space: pre. Each line of the text is a piece as it stands, its line feed a forced break (the
+// carriage return of a CR LF pair dropped).
+void SplitPre(const Node* source, const Node* owner, std::vector<InlineItem>& items)
 {
     const std::wstring& text = source->Text();
-    const ComputedStyle& s = StyleOf(owner);
-    if (s.whiteSpace == WhiteSpace::Pre)
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
     {
-        size_t start = 0;
-        for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == L'\n')
         {
-            if (i == text.size() || text[i] == L'\n')
-            {
-                size_t end = i;
-                if (end > start && text[end - 1] == L'\r')
-                    --end;
-                if (end > start)
-                    items.push_back(Piece(source, start, end - start, owner));
-                if (i < text.size())
-                    items.push_back(InlineItem{InlineItem::Break, std::wstring(), owner});
-                start = i + 1;
-            }
+            size_t end = i;
+            if (end > start && text[end - 1] == L'\r')
+                --end;
+            if (end > start)
+                items.push_back(Piece(source, start, end - start, owner));
+            if (i < text.size())
+                items.push_back(InlineItem{InlineItem::Break, std::wstring(), owner});
+            start = i + 1;
         }
-        return;
     }
-    bool wrap = s.whiteSpace == WhiteSpace::Normal;
-    if (!wrap)
+}
+
+// white-space: nowrap. Text that never wraps is measured as one piece, its inner white space collapsed;
+// white space before and after it is a space where no line may break.
+void SplitNoWrap(const Node* source, const Node* owner, std::vector<InlineItem>& items)
+{
+    const std::wstring& text = source->Text();
+    const InlineItem space{InlineItem::Space, L" ", owner, nullptr, false};
+    const size_t first = std::find_if_not(text.begin(), text.end(), IsSpace) - text.begin();
+    if (first == text.size())
     {
-        // Text that never wraps is measured as one piece, its inner white space collapsed; white space
-        // before and after it is a space where no line may break.
-        const InlineItem space{InlineItem::Space, L" ", owner, nullptr, false};
-        const size_t first = std::find_if_not(text.begin(), text.end(), IsSpace) - text.begin();
-        if (first == text.size())
-        {
-            if (!text.empty() && (items.empty() || items.back().kind != InlineItem::Space))
-                items.push_back(space);
-            return;
-        }
-        const size_t end = text.rend() - std::find_if_not(text.rbegin(), text.rend(), IsSpace);
-        if (first > 0 && (items.empty() || items.back().kind != InlineItem::Space))
-            items.push_back(space);
-        // When collapsing changes nothing, the piece is the text from its first to its last character.
-        bool plain = true;
-        for (size_t i = first; plain && i < end; ++i)
-            plain = !IsSpace(text[i]) || (text[i] == L' ' && !IsSpace(text[i + 1]));
-        if (plain)
-            items.push_back(Piece(source, first, end - first, owner));
-        else
-        {
-            std::wstring collapsed;
-            collapsed.reserve(end - first);
-            for (size_t i = first; i < end; ++i)
-                if (!IsSpace(text[i]))
-                    collapsed += text[i];
-                else if (!IsSpace(text[i + 1]))
-                    collapsed += L' ';
-            items.push_back(InlineItem{InlineItem::Word, collapsed, owner});
-        }
-        if (end < text.size())
+        if (!text.empty() && !EndsWithSpace(items))
             items.push_back(space);
         return;
     }
+    const size_t end = text.rend() - std::find_if_not(text.rbegin(), text.rend(), IsSpace);
+    if (first > 0 && !EndsWithSpace(items))
+        items.push_back(space);
+    // When collapsing changes nothing, the piece is the text from its first to its last character.
+    bool plain = true;
+    for (size_t i = first; plain && i < end; ++i)
+        plain = !IsSpace(text[i]) || (text[i] == L' ' && !IsSpace(text[i + 1]));
+    if (plain)
+        items.push_back(Piece(source, first, end - first, owner));
+    else
+    {
+        std::wstring collapsed;
+        collapsed.reserve(end - first);
+        for (size_t i = first; i < end; ++i)
+            if (!IsSpace(text[i]))
+                collapsed += text[i];
+            else if (!IsSpace(text[i + 1]))
+                collapsed += L' ';
+        items.push_back(InlineItem{InlineItem::Word, collapsed, owner});
+    }
+    if (end < text.size())
+        items.push_back(space);
+}
+
+// white-space: normal. Each word is a piece; each run of white space is one space where a line may
+// break.
+void SplitNormal(const Node* source, const Node* owner, std::vector<InlineItem>& items)
+{
+    const std::wstring& text = source->Text();
     size_t i = 0;
     while (i < text.size())
     {
@@ -90,19 +100,26 @@ void SplitText(const Node* source, const Node* owner, std::vector<InlineItem>& i
         {
             while (i < text.size() && IsSpace(text[i]))
                 ++i;
-            if (items.empty() || items.back().kind != InlineItem::Space)
-            {
-                InlineItem space{InlineItem::Space, L" ", owner};
-                space.canWrap = wrap;
-                items.push_back(space);
-            }
+            if (!EndsWithSpace(items))
+                items.push_back(InlineItem{InlineItem::Space, L" ", owner});
             continue;
         }
-        size_t start = i;
+        const size_t start = i;
         while (i < text.size() && !IsSpace(text[i]))
             ++i;
         items.push_back(Piece(source, start, i - start, owner));
     }
+}
+
+void SplitText(const Node* source, const Node* owner, std::vector<InlineItem>& items)
+{
+    const WhiteSpace whiteSpace = StyleOf(owner).whiteSpace;
+    if (whiteSpace == WhiteSpace::Pre)
+        SplitPre(source, owner, items);
+    else if (whiteSpace == WhiteSpace::Normal)
+        SplitNormal(source, owner, items);
+    else
+        SplitNoWrap(source, owner, items);
 }
 
 }  // namespace

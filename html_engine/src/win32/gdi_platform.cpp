@@ -15,7 +15,7 @@ namespace {
 class MeasuringDc
 {
 public:
-    MeasuringDc() = default;
+    explicit MeasuringDc(HDC made) : m_dc(made) {}
     MeasuringDc(const MeasuringDc&) = delete;
     MeasuringDc& operator=(const MeasuringDc&) = delete;
     ~MeasuringDc()
@@ -34,9 +34,10 @@ public:
         }
         return m_dc.Get();
     }
+    bool Made() const { return m_dc.IsValid(); }
 
 private:
-    Common::MemoryDc m_dc;
+    Common::UniqueResource<Common::MemoryDcTraits> m_dc;
     HGDIOBJ m_original = nullptr;
     std::shared_ptr<const GdiFont> m_selected;
 };
@@ -58,11 +59,12 @@ DWORD MeasuringDcSlot()
 }
 
 // The calling thread's measuring DC, made on its first use; one for this measurement alone when the
-// process has no fiber-local slot left.
+// process has no fiber-local slot left. A DC that could not be made is not kept: the thread's next
+// measurement makes one again.
 class ThreadMeasuringDc
 {
 public:
-    ThreadMeasuringDc()
+    explicit ThreadMeasuringDc(const std::function<HDC()>& make)
     {
         const DWORD slot = MeasuringDcSlot();
         if (slot != FLS_OUT_OF_INDEXES)
@@ -70,30 +72,39 @@ public:
             m_dc = static_cast<MeasuringDc*>(FlsGetValue(slot));
             if (m_dc)
                 return;
-            auto made = std::make_unique<MeasuringDc>();
-            if (FlsSetValue(slot, made.get()))
-            {
-                m_dc = made.release();
-                return;
-            }
         }
-        m_own = std::make_unique<MeasuringDc>();
+        auto made = std::make_unique<MeasuringDc>(make());
+        if (made->Made() && slot != FLS_OUT_OF_INDEXES && FlsSetValue(slot, made.get()))
+        {
+            m_dc = made.release();
+            return;
+        }
+        m_own = std::move(made);
         m_dc = m_own.get();
     }
     HDC With(const std::shared_ptr<const GdiFont>& font) { return m_dc->With(font); }
+    bool Made() const { return m_dc->Made(); }
 
 private:
     MeasuringDc* m_dc = nullptr;
     std::unique_ptr<MeasuringDc> m_own;
 };
 
-// The advance widths of the block of characters (code >> 8) in the font, measured on first use.
-const AdvanceWidths& WidthsOf(const std::shared_ptr<const GdiFont>& font, unsigned block)
+// The advance widths of the block of characters (code >> 8) in the font, measured on first use and kept
+// with the font. Without a measuring DC they are all zero and kept in `unkept` alone, so that a later
+// measurement, with a DC, finds none kept.
+const AdvanceWidths& WidthsOf(const std::shared_ptr<const GdiFont>& font, unsigned block,
+                              const std::function<HDC()>& makeDc, AdvanceWidths& unkept)
 {
     if (const AdvanceWidths* known = font->FindWidths(block))
         return *known;
+    ThreadMeasuringDc measuring(makeDc);
+    if (!measuring.Made())
+    {
+        unkept = AdvanceWidths{};
+        return unkept;
+    }
     auto measured = std::make_unique<AdvanceWidths>();
-    ThreadMeasuringDc measuring;
     const HDC dc = measuring.With(font);
     if (!GetCharWidth32W(dc, block << 8, (block << 8) + 255, measured->widths))
     {
@@ -115,6 +126,10 @@ int CALLBACK FoundFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM foun
 }
 
 }  // namespace
+
+GdiPlatform::GdiPlatform() : GdiPlatform([] { return CreateCompatibleDC(nullptr); }) {}
+
+GdiPlatform::GdiPlatform(std::function<HDC()> makeMeasuringDc) : m_makeMeasuringDc(std::move(makeMeasuringDc)) {}
 
 bool GdiPlatform::Installed(const std::wstring& family)
 {
@@ -160,7 +175,7 @@ FontMetrics GdiPlatform::Metrics(const FontSpec& font)
 {
     TEXTMETRICW tm{};
     FontMetrics metrics;
-    if (GetTextMetricsW(ThreadMeasuringDc().With(Font(font)), &tm))
+    if (GetTextMetricsW(ThreadMeasuringDc(m_makeMeasuringDc).With(Font(font)), &tm))
     {
         metrics.ascent = tm.tmAscent;
         metrics.descent = tm.tmDescent;
@@ -182,13 +197,14 @@ int GdiPlatform::TextWidth(const FontSpec& font, const wchar_t* text, size_t len
     const std::shared_ptr<const GdiFont> gdiFont = Font(font);
     int width = 0;
     const AdvanceWidths* block = nullptr;
+    AdvanceWidths unkept;
     unsigned current = ~0u;
     for (size_t i = 0; i < length; ++i)
     {
         const unsigned high = unsigned(text[i]) >> 8;
         if (high != current)
         {
-            block = &WidthsOf(gdiFont, high);
+            block = &WidthsOf(gdiFont, high, m_makeMeasuringDc, unkept);
             current = high;
         }
         width += block->widths[unsigned(text[i]) & 0xFF];

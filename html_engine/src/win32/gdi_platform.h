@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,11 @@ private:
 class GdiPlatform : public Platform
 {
 public:
+    GdiPlatform();
+    // Measures with the memory DCs that makeMeasuringDc makes (null: none could be made). Each thread
+    // keeps the first DC made for it, by whichever platform made it; one that could not be made is not kept.
+    explicit GdiPlatform(std::function<HDC()> makeMeasuringDc);
+
     FontMetrics Metrics(const FontSpec& font) override;
     int TextWidth(const FontSpec& font, const wchar_t* text, size_t length) override;
     void AddFont(const std::wstring& family, const uint8_t* data, size_t size) override;
@@ -52,6 +58,7 @@ private:
     std::mutex m_lock;                                 // guards the two maps
     std::map<std::wstring, std::wstring> m_pageFonts;  // lower-case CSS family -> GDI face
     std::map<std::wstring, bool> m_installed;          // lower-case family -> known to GDI
+    const std::function<HDC()> m_makeMeasuringDc;
 };
 
 // The GDI platform the engine started with (api/default_platform.h); one of this module's own when the

@@ -1,5 +1,6 @@
 // The platform under the window half: page fonts loaded from their bytes and found by their CSS family,
-// PNG images decoded by WIC, text widths as GDI measures them, start and stop.
+// PNG images decoded by WIC, text widths as GDI measures them (also after a measuring DC could not be
+// made), start and stop.
 #include "common/win_handles.h"
 #include "html_engine/src/win32/font_name.h"
 #include "html_engine/src/win32/gdi_platform.h"
@@ -7,6 +8,8 @@
 #include "html_engine/tests/win32/hosted_page.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace html_engine;
 using namespace html_engine::win32;
@@ -69,6 +72,42 @@ TEST(PageFonts, CssFamilyMapsToTheLoadedFaceAndMeasuresLikeGdi)
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     EXPECT_EQ(tm.tmAscent, platform.Metrics(font).ascent);
+}
+
+TEST(PageFonts, AMeasuringDcThatCouldNotBeMadeIsMadeAgainAndNoWidthMeasuredWithoutItIsKept)
+{
+    // A thread of its own: the thread's measuring DC is made on its first measurement.
+    std::thread measurer([] {
+        FontRegistry::Instance().Clear();  // no widths kept for the font by an earlier measurement
+        int made = 0;
+        bool fail = true;
+        GdiPlatform platform([&made, &fail] {
+            ++made;
+            return fail ? HDC(nullptr) : CreateCompatibleDC(nullptr);
+        });
+        FontSpec font;
+        font.families = {L"Tahoma"};
+        font.size = 23;
+        const std::wstring text = L"Velk PDF Removal Tool";
+        platform.TextWidth(font, text.c_str(), text.size());
+        ASSERT_EQ(1, made);
+
+        fail = false;
+        const int width = platform.TextWidth(font, text.c_str(), text.size());
+        EXPECT_EQ(2, made) << "no DC was made for the second measurement";
+        const Common::MemoryDc memory;
+        const Common::SelectGuard select(memory.Get(), platform.Font(font)->Handle());
+        SIZE size{};
+        GetTextExtentPoint32W(memory.Get(), text.c_str(), int(text.size()), &size);
+        ASSERT_GT(size.cx, 0);
+        EXPECT_EQ(size.cx, width);
+        // The DC made is kept for the thread's next measurements.
+        FontSpec larger = font;
+        larger.size = 24;
+        EXPECT_GT(platform.TextWidth(larger, text.c_str(), text.size()), width);
+        EXPECT_EQ(2, made);
+    });
+    measurer.join();
 }
 
 TEST(PageImages, PngDecodedByWicWithItsSprites)
