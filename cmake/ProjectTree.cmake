@@ -162,10 +162,11 @@ function(velk_read_mains work folder mains out)
     math(EXPR index "${index} + 1")
   endforeach()
   set(pipeline "")
+  get_filename_component(name ${folder} NAME)
   foreach(lane RANGE 1 ${jobs})
     velk_cmake_quoted("${lane_files_${lane}}" quoted_files)
     velk_cmake_quoted("${lane_outputs_${lane}}" quoted_outputs)
-    file(WRITE ${folder}/lane${lane}.cmake "set(lane_name lane${lane})\nset(lane_files ${quoted_files})\n"
+    file(WRITE ${folder}/lane${lane}.cmake "set(lane_name ${name}_lane${lane})\nset(lane_files ${quoted_files})\n"
                                            "set(lane_outputs ${quoted_outputs})\n")
     list(APPEND pipeline COMMAND ${CMAKE_COMMAND} -DSETTINGS=${work}/settings.cmake -DLANE=${folder}/lane${lane}.cmake
                          -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/read_includes.cmake)

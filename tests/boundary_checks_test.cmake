@@ -195,6 +195,8 @@ plant(folder_rule app/main_frame.cpp [[#include "tests/support/waits.h"]]
 plant(folder_rule app/tests/fragments_test.cpp [[#include "gui_framework/tests/fake_engine.h"]]
       "a test file of gui_framework, for its own tests and benchmarks")
 plant(folder_rule app/main_frame.h [[#include "main_frame_parts.h"]] [[#include "main_frame_parts.h" (missing)]])
+plant(folder_rule removal_tool/remove.cpp [[#include <removal_tool/remove_parts.h>]]
+      [[removal_tool/remove.cpp: #include <removal_tool/remove_parts.h> (missing)]])
 plant(folder_rule common/intrusive.h "namespace GuiFramework {\nclass HtmlView;\n}  // namespace GuiFramework"
       "common/intrusive.h: names GuiFramework, of gui_framework"
       "namespace GuiFramework: opened by the code of more than one folder: common (common/intrusive.h)")
