@@ -25,8 +25,8 @@ endfunction()
 
 #   velk_read_includes(<root> <prefix> <file>...)
 #
-# The includes of each file (a path from <root>) as the project's compiler reads them (cmake/read_includes.cmake):
-# no spelling the compiler takes slips past, and no file is left unread. The compiler reads each translation
+# The includes of each file (a path from <root>) as the project's compiler reads them
+# (cmake/read_includes.cmake): no spelling the compiler takes slips past, and no file is left unread. The compiler reads each translation
 # unit among the files (*.c, *.cc, *.cpp, *.rc) as it does when it compiles it, and with it every header the
 # unit includes, the includes of each taken where they are; then each file none of them reached, as a file of
 # its own. A file's includes are those of all the readings that reached it.
@@ -181,8 +181,9 @@ function(velk_read_mains work folder mains out)
   set(${out} "${outputs}" PARENT_SCOPE)
 endfunction()
 
-# Takes the readings of the main files (the lists named <mains> and <outputs>) into the caller's reached_<file> and entries_<file>, for the files
-# checked_<file> names. An error in a file not checked counts for the main file.
+# Takes the readings of the main files (the lists named <mains> and <outputs>) into the caller's
+# reached_<file> and entries_<file>, for the files checked_<file> names. An error in a file not checked counts
+# for the main file.
 macro(velk_take_readings mains outputs)
   foreach(velk_main velk_output IN ZIP_LISTS ${mains} ${outputs})
     if(NOT EXISTS "${velk_output}")

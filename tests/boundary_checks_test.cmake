@@ -1,7 +1,8 @@
 # The boundary checks (html_engine/tests/layers.cmake, tests/folder_rule.cmake) on a copy of the tree: the
 # copy as it is passes both, and so do includes written in other forms that keep the rules; with the faults
 # planted in it (a check's all at once, each in a place of its own), each check fails and names every one.
-# Run as a test: cmake -DROOT=<project> -DSCRATCH=<folder> <the checks' compiler arguments> -P boundary_checks_test.cmake
+# Run as a test:
+#   cmake -DROOT=<project> -DSCRATCH=<folder> <the checks' compiler arguments> -P boundary_checks_test.cmake
 # The compiler arguments (-DCOMPILER, -DCXX_STANDARD, -DINCLUDE_DIRS, -DSYSTEM_INCLUDE_DIRS, -DDEFINES, -DJOBS:
 # velk_read_includes in cmake/ProjectTree.cmake) go on to the checks, the include directories of the
 # project moved to the copy. The checks' runs on the copy keep the compiler's readings for one another
@@ -137,7 +138,11 @@ endfunction()
 plant(layers html_engine/src/layout/box.h [[#include "../css/style.h"]])
 plant(layers html_engine/src/layout/box.h [[#include "box_model.h"]])
 plant(layers html_engine/src/layout/box.h [[#include <html_engine/src/dom/node.h>]])
-plant(layers html_engine/src/layout/box.h "%:include \"box_model.h\"\n/* c */ #include \"../dom/node.h\"\n# /* c */ include <html_engine/src/base/utf.h>\n#define LOWER \"../css/style.h\"\n#include LOWER")
+plant(layers html_engine/src/layout/box.h [[%:include "box_model.h"
+/* c */ #include "../dom/node.h"
+# /* c */ include <html_engine/src/base/utf.h>
+#define LOWER "../css/style.h"
+#include LOWER]])
 plant(layers html_engine/src/layout/box.h [[#include "../win32/page_window.h"]]
       [[layout/box.h: #include "../win32/page_window.h" (html_engine/src/win32/page_window.h)]])
 plant(layers html_engine/src/dom/node.h [[#include "../api/value_text.h"]]
@@ -179,12 +184,15 @@ plant(folder_rule removal_tool/registry.h [[#include "gui_framework/view.h"]]
       "removal_tool/registry.h: #include \"gui_framework/view.h\": removal_tool does not use gui_framework")
 plant(folder_rule removal_tool/registry.cpp [[#include "../html_engine/include/html_engine/engine.h"]]
       "removal_tool does not use html_engine")
+# The spellings the compiler takes, and a name in angle brackets found nowhere.
 plant(folder_rule removal_tool/folders.h [[/* c */ #include "gui_framework/view.h"]]
       "removal_tool/folders.h: #include \"gui_framework/view.h\": removal_tool does not use gui_framework")
 plant(folder_rule common/invoker.h [[%:include "removal_tool/registry.h"]]
       "common/invoker.h: #include \"removal_tool/registry.h\": common does not use removal_tool")
 plant(folder_rule common/windows_version.h [[# /* c */ include "app/main_frame.h"]]
       "common/windows_version.h: #include \"app/main_frame.h\": common does not use app")
+plant(folder_rule removal_tool/remove.cpp [[#include <removal_tool/remove_parts.h>]]
+      [[removal_tool/remove.cpp: #include <removal_tool/remove_parts.h> (missing)]])
 plant(folder_rule common/intrusive.h [[#include <removal_tool/registry.h>]]
       "common/intrusive.h: #include <removal_tool/registry.h>: common does not use removal_tool")
 plant(folder_rule gui_framework/view.h [[#include "app/main_frame.h"]] "gui_framework does not use app")
@@ -195,8 +203,6 @@ plant(folder_rule app/main_frame.cpp [[#include "tests/support/waits.h"]]
 plant(folder_rule app/tests/fragments_test.cpp [[#include "gui_framework/tests/fake_engine.h"]]
       "a test file of gui_framework, for its own tests and benchmarks")
 plant(folder_rule app/main_frame.h [[#include "main_frame_parts.h"]] [[#include "main_frame_parts.h" (missing)]])
-plant(folder_rule removal_tool/remove.cpp [[#include <removal_tool/remove_parts.h>]]
-      [[removal_tool/remove.cpp: #include <removal_tool/remove_parts.h> (missing)]])
 plant(folder_rule common/intrusive.h "namespace GuiFramework {\nclass HtmlView;\n}  // namespace GuiFramework"
       "common/intrusive.h: names GuiFramework, of gui_framework"
       "namespace GuiFramework: opened by the code of more than one folder: common (common/intrusive.h)")
