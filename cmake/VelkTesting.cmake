@@ -50,6 +50,26 @@ function(velk_add_test)
   endif()
 endfunction()
 
+# The arguments of the boundary checks (tests/folder_rule.cmake, html_engine/tests/layers.cmake), which read
+# each file's includes with the project's compiler (velk_read_includes in cmake/ProjectTree.cmake): the
+# compiler, the language standard and the project's definitions, and the folders of the third-party headers
+# (Boost and Loki, GoogleTest), searched as the system folders they are in the build.
+#
+#   velk_include_reader_arguments(<out>)
+function(velk_include_reader_arguments out)
+  get_property(defines DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY COMPILE_DEFINITIONS)
+  list(JOIN defines "|" defines)
+  set(system_dirs ${VELK_DEP_INCLUDE})
+  foreach(target gtest gmock)
+    list(APPEND system_dirs "$<TARGET_PROPERTY:${target},INTERFACE_INCLUDE_DIRECTORIES>")
+  endforeach()
+  # One argument of the test's command: the list's separators come from the expression.
+  list(JOIN system_dirs "$<SEMICOLON>" system_dirs)
+  set(system_dirs "$<JOIN:$<REMOVE_DUPLICATES:${system_dirs}>,|>")
+  set(${out} -DCOMPILER=${CMAKE_CXX_COMPILER} -DCXX_STANDARD=${CMAKE_CXX_STANDARD} "-DDEFINES=${defines}"
+      "-DSYSTEM_INCLUDE_DIRS=${system_dirs}" PARENT_SCOPE)
+endfunction()
+
 # Benchmarks: programs that print their figures, labelled "bench". They are registered for the CTest
 # configuration "bench" alone, so a plain run or a name filter (ctest -R html) leaves them out; they run
 # with ctest -C bench -L bench (scripts/test.sh -L bench adds the -C bench). They run one at a time, so

@@ -1,7 +1,13 @@
 # The boundary checks (html_engine/tests/layers.cmake, tests/folder_rule.cmake) on a copy of the tree: the
 # copy as it is passes both, and so do includes written in other forms that keep the rules; with the faults
 # planted in it (a check's all at once, each in a place of its own), each check fails and names every one.
-# Run as a test: cmake -DROOT=<project> -DINCLUDE_DIRS=<dir|dir...> -DSCRATCH=<folder> -P boundary_checks_test.cmake
+# Run as a test:
+#   cmake -DROOT=<project> -DSCRATCH=<folder> <the checks' compiler arguments> -P boundary_checks_test.cmake
+# The compiler arguments (-DCOMPILER, -DCXX_STANDARD, -DINCLUDE_DIRS, -DSYSTEM_INCLUDE_DIRS, -DDEFINES, -DJOBS:
+# velk_read_includes in cmake/ProjectTree.cmake) go on to the checks, the include directories of the
+# project moved to the copy. The checks' runs on the copy keep the compiler's readings for one another
+# (KEPT_READINGS): a file is read again when it, or a file its reading read, changed, or the tree's list of
+# files did.
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/ProjectTree.cmake)
 
@@ -9,7 +15,7 @@ if(NOT EXISTS "${ROOT}/README.md" OR NOT SCRATCH)
   message(FATAL_ERROR "Give the project and a scratch folder (-DROOT=<project> -DSCRATCH=<folder>)")
 endif()
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
-velk_include_dirs_argument("${INCLUDE_DIRS}" include_dirs)
+velk_list_argument(INCLUDE_DIRS include_dirs)
 
 # The copy: the tree without its hidden and build folders; the include directories moved with it.
 set(copy ${SCRATCH}/tree)
@@ -36,7 +42,10 @@ function(run_check check rc_var output_var)
   else()
     set(arguments -DROOT=${copy} -P ${ROOT}/tests/folder_rule.cmake)
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} "-DINCLUDE_DIRS=${copy_dirs}" ${arguments}
+  execute_process(COMMAND ${CMAKE_COMMAND} "-DCOMPILER=${COMPILER}" "-DCXX_STANDARD=${CXX_STANDARD}"
+                          "-DINCLUDE_DIRS=${copy_dirs}" "-DSYSTEM_INCLUDE_DIRS=${SYSTEM_INCLUDE_DIRS}"
+                          "-DDEFINES=${DEFINES}" "-DJOBS=${JOBS}" -DREADINGS=${SCRATCH}/readings
+                          -DKEPT_READINGS=${SCRATCH}/kept_readings ${arguments}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE output ERROR_VARIABLE output)
   set(${rc_var} ${rc} PARENT_SCOPE)
   set(${output_var} "${output}" PARENT_SCOPE)
@@ -129,6 +138,11 @@ endfunction()
 plant(layers html_engine/src/layout/box.h [[#include "../css/style.h"]])
 plant(layers html_engine/src/layout/box.h [[#include "box_model.h"]])
 plant(layers html_engine/src/layout/box.h [[#include <html_engine/src/dom/node.h>]])
+plant(layers html_engine/src/layout/box.h [[%:include "box_model.h"
+/* c */ #include "../dom/node.h"
+# /* c */ include <html_engine/src/base/utf.h>
+#define LOWER "../css/style.h"
+#include LOWER]])
 plant(layers html_engine/src/layout/box.h [[#include "../win32/page_window.h"]]
       [[layout/box.h: #include "../win32/page_window.h" (html_engine/src/win32/page_window.h)]])
 plant(layers html_engine/src/dom/node.h [[#include "../api/value_text.h"]]
@@ -139,9 +153,21 @@ plant(layers html_engine/src/base/url.h [[#include <html_engine/src/win32/page_w
 plant(layers html_engine/src/css/style.h [[#  include "html_engine/src/document/document.h"]]
       [[css/style.h: #include "html_engine/src/document/document.h"]])
 plant(layers html_engine/src/html/html_parser.h "#define HEADER \"html_engine/src/api/window_state.h\"\n#include HEADER"
-      [[html/html_parser.h: #include HEADER (unreadable)]])
+      [[html/html_parser.h: #include "html_engine/src/api/window_state.h" (html_engine/src/api/window_state.h)]])
 plant(layers html_engine/src/dom/node.h [[#include "html_engine/engine.h"]]
       [[dom/node.h: #include "html_engine/engine.h" (html_engine/include/html_engine/engine.h)]])
+# Every spelling the compiler takes: a comment before the directive or inside it, the digraph %:, a line
+# continued; and a directive the compiler cannot read.
+plant(layers html_engine/src/layout/inline_items.h [[/* c */ #include "../win32/page_window.h"]]
+      [[layout/inline_items.h: #include "../win32/page_window.h" (html_engine/src/win32/page_window.h)]])
+plant(layers html_engine/src/css/selector.h [[%:include "../win32/page_window.h"]]
+      [[css/selector.h: #include "../win32/page_window.h" (html_engine/src/win32/page_window.h)]])
+plant(layers html_engine/src/dom/names.h [[# /* c */ include "../win32/page_window.h"]]
+      [[dom/names.h: #include "../win32/page_window.h" (html_engine/src/win32/page_window.h)]])
+plant(layers html_engine/src/layout/sizes.h "#inc\\\nlude \"../api/window_state.h\""
+      [[layout/sizes.h: #include "../api/window_state.h" (html_engine/src/api/window_state.h)]])
+plant(layers html_engine/src/base/url.cpp [[#include UNDEFINED_HEADER]] [[base/url.cpp: line ]]
+      [[: #include expects "FILENAME" or <FILENAME> (unreadable)]])
 plant(layers html_engine/src/layout/box.h [[#include "../../../common/intrusive.h"]]
       [[layout/box.h: #include "../../../common/intrusive.h" (common/intrusive.h)]])
 plant(layers html_engine/src/api/value_text.h [[#include "../../../gui_framework/view.h"]]
@@ -150,6 +176,7 @@ plant(layers html_engine/src/api/value_text.h [[#include "../../../gui_framework
 # The folder rule.
 plant(folder_rule app/main_frame.h [[#include <gui_framework/view.h>]])
 plant(folder_rule gui_framework/jquery/element.h [[#include "../view.h"]])
+plant(folder_rule app/main_frame.cpp "%:include \"removal_tool/registry.h\"\n# /* c */ include <html_engine/engine.h>")
 plant(folder_rule tools/helper.h "// a helper" "tools/: a folder the layout table of README.md does not name")
 plant(folder_rule README.md "| `docs/` | documents |" "the layout table names docs/, which does not exist")
 plant(folder_rule scripts/helper.cpp "int main() { return 0; }" "scripts/helper.cpp: a C++ source outside the folders of code")
@@ -157,6 +184,15 @@ plant(folder_rule removal_tool/registry.h [[#include "gui_framework/view.h"]]
       "removal_tool/registry.h: #include \"gui_framework/view.h\": removal_tool does not use gui_framework")
 plant(folder_rule removal_tool/registry.cpp [[#include "../html_engine/include/html_engine/engine.h"]]
       "removal_tool does not use html_engine")
+# The spellings the compiler takes, and a name in angle brackets found nowhere.
+plant(folder_rule removal_tool/folders.h [[/* c */ #include "gui_framework/view.h"]]
+      "removal_tool/folders.h: #include \"gui_framework/view.h\": removal_tool does not use gui_framework")
+plant(folder_rule common/invoker.h [[%:include "removal_tool/registry.h"]]
+      "common/invoker.h: #include \"removal_tool/registry.h\": common does not use removal_tool")
+plant(folder_rule common/windows_version.h [[# /* c */ include "app/main_frame.h"]]
+      "common/windows_version.h: #include \"app/main_frame.h\": common does not use app")
+plant(folder_rule removal_tool/remove.cpp [[#include <removal_tool/remove_parts.h>]]
+      [[removal_tool/remove.cpp: #include <removal_tool/remove_parts.h> (missing)]])
 plant(folder_rule common/intrusive.h [[#include <removal_tool/registry.h>]]
       "common/intrusive.h: #include <removal_tool/registry.h>: common does not use removal_tool")
 plant(folder_rule gui_framework/view.h [[#include "app/main_frame.h"]] "gui_framework does not use app")

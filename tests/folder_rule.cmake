@@ -4,8 +4,9 @@
 # - Dependencies point one way: app -> gui_framework -> html_engine, app -> removal_tool -> common, and the
 #   engine and the framework use common. Each folder includes only itself and the folders it uses, and
 #   from outside the engine only its interface (html_engine/include); jquery/ is a part of gui_framework.
-#   Every include counts, however it is written (cmake/ProjectTree.cmake); one that names no file where
-#   the compiler would look, or that cannot be read, is wrong too.
+#   Every include counts, however it is written: the project's compiler reads them (velk_read_includes in
+#   cmake/ProjectTree.cmake). One that names no file where the compiler looks, or that it cannot read, is
+#   wrong too.
 # - A folder names nothing of a folder it does not use: neither the namespaces that folder's code opens at
 #   the top (every file but its tests) nor, for the engine, the names of its interface. No two folders
 #   open the same namespace at the top, so that each namespace is one folder's.
@@ -13,7 +14,7 @@
 #   the folder it tests and reaches that folder's code through its includes, directly or through the
 #   helpers beside it. Test files are included by the tests of their own folder and by benchmarks alone;
 #   the top-level tests/ holds the shared helpers, which the tests of every folder may include.
-# Run as a test: cmake -DROOT=<project> -DINCLUDE_DIRS=<dir|dir...> -P folder_rule.cmake
+# Run as a test: cmake -DROOT=<project> <the compiler's arguments: velk_read_includes> -P folder_rule.cmake
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/ProjectTree.cmake)
 
@@ -35,7 +36,6 @@ if(NOT EXISTS "${ROOT}/README.md")
   message(FATAL_ERROR "No README.md in '${ROOT}' (-DROOT=<project>)")
 endif()
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
-velk_include_dirs_argument("${INCLUDE_DIRS}" include_dirs)
 set(wrong "")
 
 # The layout table: its rows begin with the folders they describe, `folder/`.
@@ -112,9 +112,8 @@ list(SORT sources)
 if(NOT sources)
   message(FATAL_ERROR "No C++ sources in '${ROOT}'")
 endif()
+velk_read_includes(${ROOT} includes_of_ ${sources})
 foreach(source IN LISTS sources)
-  velk_read_includes(${ROOT}/${source} ${ROOT} "${include_dirs}" includes)
-  set("includes_of_${source}" "${includes}")
   place_of(${source} folder is_test)
   if(folder IN_LIST code_folders AND NOT source MATCHES "/tests/")
     top_namespaces_of(${ROOT}/${source} opened)

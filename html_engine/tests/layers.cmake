@@ -1,10 +1,10 @@
 # The engine's layers, each of which includes only itself and the layers before it. Only the interface's
 # layers include the public header, and only the window half includes the common owners of Windows
-# handles, the one header it uses from outside the engine. Every include counts, however it is written:
-# each is found as the compiler finds it (cmake/ProjectTree.cmake), and one that names no file where
-# the compiler would look, or that cannot be read, is wrong too; a name in angle brackets found outside
-# the project is a system header.
-# Run as a test: cmake -DENGINE_DIR=<html_engine> -DINCLUDE_DIRS=<dir|dir...> -P layers.cmake
+# handles, the one header it uses from outside the engine. Every include counts, however it is written: the
+# project's compiler reads them (velk_read_includes in cmake/ProjectTree.cmake), and one that names no file
+# where the compiler looks, or that it cannot read, is wrong too; a header outside the project is the
+# compiler's own or a third-party one.
+# Run as a test: cmake -DENGINE_DIR=<html_engine> <the compiler's arguments: velk_read_includes> -P layers.cmake
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ProjectTree.cmake)
 
@@ -16,12 +16,16 @@ if(NOT IS_DIRECTORY "${ENGINE_DIR}/src")
   message(FATAL_ERROR "No engine sources in '${ENGINE_DIR}/src' (-DENGINE_DIR=<html_engine>)")
 endif()
 get_filename_component(root "${ENGINE_DIR}/.." ABSOLUTE)
-velk_include_dirs_argument("${INCLUDE_DIRS}" include_dirs)
 
 file(GLOB_RECURSE sources RELATIVE ${ENGINE_DIR}/src ${ENGINE_DIR}/src/*.h ${ENGINE_DIR}/src/*.cpp)
 if(NOT sources)
   message(FATAL_ERROR "No engine sources in '${ENGINE_DIR}/src'")
 endif()
+set(files "")
+foreach(source IN LISTS sources)
+  list(APPEND files html_engine/src/${source})
+endforeach()
+velk_read_includes(${root} includes_of_ ${files})
 set(wrong "")
 foreach(source IN LISTS sources)
   string(REGEX MATCH "^[^/]+" layer ${source})
@@ -30,8 +34,7 @@ foreach(source IN LISTS sources)
     list(APPEND wrong "${source}: a folder that is no layer")
     continue()
   endif()
-  velk_read_includes(${ENGINE_DIR}/src/${source} ${root} "${include_dirs}" includes)
-  foreach(entry IN LISTS includes)
+  foreach(entry IN LISTS includes_of_html_engine/src/${source})
     velk_split_include("${entry}" written where)
     if(where STREQUAL "outside")
       continue()
